@@ -29,6 +29,7 @@ const QList<BenchCase> &benchCases()
         {QStringLiteral("search-tree"), 5, 1.5, std::nullopt, {&Fixtures::makeSearchTree}, &SearchTreeCase::run},
         {QStringLiteral("search-flat-1m"), 3, std::nullopt, std::nullopt, {&Fixtures::makeFlatFolder},
          &SearchTreeCase::runFlat},
+        {QStringLiteral("search-deep-20k"), 5, 3.0, std::nullopt, {}, &SearchTreeCase::runDeep},
         {QStringLiteral("editor-find-up"), 11, std::nullopt, std::nullopt, {}, &EditorFindCase::run},
         // Memory: under three times the file's size.
         {QStringLiteral("editor-open-59m"), 5, std::nullopt, 3.0 * double(Fixtures::bigLogBytes) / double(1 << 20),

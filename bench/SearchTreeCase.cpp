@@ -6,10 +6,12 @@
 #include "GapWatch.h"
 #include "search/DeepSearch.h"
 #include "search/ResultList.h"
+#include "support/DeepChain.h"
 #include "support/TestServices.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -22,6 +24,14 @@
 
 namespace {
 
+// What the search is set against.
+enum class SearchBaseline {
+    // An in-process readdir walk (Baseline::walkMatching); find's time is noted beside it.
+    ReaddirWalk,
+    // find <folder> -iname <pattern>, for a tree deeper than one path reaches.
+    Find,
+};
+
 // What one case searches and what the search must find.
 struct SearchSpec
 {
@@ -29,7 +39,8 @@ struct SearchSpec
     QString pattern;
     int expectedFiles;
     int expectedFolders;
-    double gapTargetMs;
+    std::optional<double> gapTargetMs;
+    SearchBaseline baseline = SearchBaseline::ReaddirWalk;
 };
 
 struct SearchRun
@@ -81,11 +92,39 @@ QString milliseconds(double value)
     return QString::number(value, 'f', 1) + QStringLiteral(" ms");
 }
 
+// find's run over the folder: the paths it printed, or nothing when it failed.
+std::optional<qsizetype> findMatching(const QString &folder, const QString &pattern)
+{
+    QProcess find;
+    find.setStandardErrorFile(QProcess::nullDevice());
+    find.start(QStringLiteral("find"), {folder, QStringLiteral("-iname"), pattern});
+    if (!find.waitForStarted())
+        return std::nullopt;
+    QByteArray printed;
+    // Read as it comes: a path 40,000 bytes long fills a pipe.
+    while (find.state() != QProcess::NotRunning || find.bytesAvailable() > 0) {
+        find.waitForReadyRead(1000);
+        printed += find.readAllStandardOutput();
+    }
+    if (find.exitStatus() != QProcess::NormalExit || find.exitCode() != 0)
+        return std::nullopt;
+    return printed.count('\n');
+}
+
+// The baseline's run: how many files it found, or nothing when it failed.
+std::optional<size_t> baselineOnce(const SearchSpec &spec)
+{
+    if (spec.baseline == SearchBaseline::Find) {
+        const std::optional<qsizetype> found = findMatching(spec.folder, spec.pattern);
+        return found ? std::optional<size_t>(size_t(*found)) : std::nullopt;
+    }
+    return Baseline::walkMatching(QFile::encodeName(spec.folder), spec.pattern.toUtf8()).size();
+}
+
 BenchResult runSearch(const SearchSpec &spec, int runs)
 {
     BenchResult result;
     const QString &tree = spec.folder;
-    const QByteArray encodedTree = QFile::encodeName(tree);
     const QString &pattern = spec.pattern;
     const int expectedFiles = spec.expectedFiles;
     TestServices services;
@@ -102,8 +141,10 @@ BenchResult runSearch(const SearchSpec &spec, int runs)
     if (before)
         result.notes.append(QStringLiteral("peak memory before the first search: %1 MiB")
                                 .arg(QString::number(*before, 'f', 1)));
-    if (Baseline::walkMatching(encodedTree, pattern.toUtf8()).size() != size_t(expectedFiles)) {
-        result.error = QStringLiteral("the readdir walk did not find %1 files").arg(expectedFiles);
+    const QString baselineName =
+        spec.baseline == SearchBaseline::Find ? QStringLiteral("find") : QStringLiteral("the readdir walk");
+    if (baselineOnce(spec) != size_t(expectedFiles)) {
+        result.error = QStringLiteral("%1 did not find %2 files").arg(baselineName).arg(expectedFiles);
         return result;
     }
 
@@ -121,10 +162,10 @@ BenchResult runSearch(const SearchSpec &spec, int runs)
 
         QElapsedTimer timer;
         timer.start();
-        const size_t found = Baseline::walkMatching(encodedTree, pattern.toUtf8()).size();
+        const std::optional<size_t> found = baselineOnce(spec);
         result.baselineMs.append(BenchTools::elapsedMs(timer));
         if (found != size_t(expectedFiles)) {
-            result.error = QStringLiteral("the readdir walk found %1 files").arg(found);
+            result.error = QStringLiteral("%1 found %2 files").arg(baselineName).arg(found ? qint64(*found) : -1);
             return result;
         }
     }
@@ -139,14 +180,17 @@ BenchResult runSearch(const SearchSpec &spec, int runs)
     result.notes.append(QStringLiteral("longest gap between two yields, per run: %1").arg(each(gaps)));
     result.notes.append(QStringLiteral("the same in the window thread's own processor time: %1").arg(each(cpuGaps)));
 
-    // For the record: the system's own tool on the same tree.
-    QProcess find;
-    find.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    find.start(QStringLiteral("find"), {tree, QStringLiteral("-iname"), pattern});
-    if (find.waitForFinished(120 * 1000) && find.exitCode() == 0)
-        result.notes.append(QStringLiteral("find <tree> -iname '%1': %2").arg(pattern, milliseconds(BenchTools::elapsedMs(timer))));
+    // For the record: the system's own tool on the same tree, when it is not the baseline.
+    if (spec.baseline != SearchBaseline::Find) {
+        QProcess find;
+        find.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer timer;
+        timer.start();
+        find.start(QStringLiteral("find"), {tree, QStringLiteral("-iname"), pattern});
+        if (find.waitForFinished(120 * 1000) && find.exitCode() == 0)
+            result.notes.append(
+                QStringLiteral("find <tree> -iname '%1': %2").arg(pattern, milliseconds(BenchTools::elapsedMs(timer))));
+    }
     if (const std::optional<double> end = BenchTools::peakResidentMiB())
         result.notes.append(QStringLiteral("peak memory after all runs: %1 MiB").arg(QString::number(*end, 'f', 1)));
     return result;
@@ -166,6 +210,30 @@ BenchResult runFlat(const Fixtures &fixtures, int runs)
 {
     // Every file matches: the read and the hand-over of a million names.
     return runSearch({fixtures.flatFolder(), QStringLiteral("*.*"), Fixtures::flatFilesCount, 1, 50.0}, runs);
+}
+
+BenchResult runDeep(const Fixtures &fixtures, int runs)
+{
+    // Made here and removed at the end a level at a time: a temporary folder's own removal
+    // goes by whole paths, which end far above the bottom of this chain.
+    BenchResult result;
+    const QString folder = fixtures.root() + QStringLiteral("/deep-chain");
+    if (!QDir().mkpath(folder)) {
+        result.error = QStringLiteral("cannot create %1").arg(folder);
+        return result;
+    }
+    {
+        const DeepChain chain(folder, "d", deepChainDepth, "deep.log", QByteArray());
+        if (!chain.isMade()) {
+            result.error = QStringLiteral("cannot make the chain of %1 folders in %2").arg(deepChainDepth).arg(folder);
+            return result;
+        }
+        // The one file at the bottom; the top and every folder of the chain are entered.
+        result = runSearch({folder, QStringLiteral("*.log"), 1, deepChainDepth + 1, std::nullopt, SearchBaseline::Find},
+                           runs);
+    }
+    QDir().rmdir(folder);
+    return result;
 }
 
 } // namespace SearchTreeCase

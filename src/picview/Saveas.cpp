@@ -11,11 +11,11 @@
 
 #include <QBuffer>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 constexpr qint32 green = ToolkitColor::rgb(0, 192, 0);
@@ -72,11 +72,39 @@ Saveas::Saveas(Services &services, SharedWindow<RealView> &viewer)
         label->setTextFormat(Qt::PlainText);
     // The fixed folder is the system's temporary folder here; the label names it.
     label(QStringLiteral("Label3"))->setText(SaveasRules::fixedFolderLabel(QDir::tempPath()));
+    // Cancel or the close box while Okay waits for the events before it gives Okay up; and an
+    // Okay that closes the dialog has ended.
+    connect(this, &DesignedWindow::unloadRequested, this, [this] { endOkay(); });
 }
 
 void Saveas::Command1_Click()
 {
-    QCoreApplication::processEvents();
+    if (m_okayGoingOn)
+        return;
+    m_okayGoingOn = true;
+    goOnSoon([this] { okay(); });
+}
+
+void Saveas::goOnSoon(std::function<void()> step)
+{
+    // A zero timer runs once the events already waiting (a repaint, a click) have run, in the
+    // event loop: none of them runs inside the command.
+    QTimer::singleShot(0, this, [this, step = std::move(step)] {
+        if (m_okayGoingOn)
+            step();
+    });
+}
+
+void Saveas::endOkay()
+{
+    if (!m_okayGoingOn)
+        return;
+    m_okayGoingOn = false;
+    Q_EMIT okayEnded();
+}
+
+void Saveas::okay()
+{
     const QString name = text1()->text();
     const QString folder = text2()->text();
     if (checkBox(QStringLiteral("Check1"))->isChecked()) {
@@ -85,6 +113,7 @@ void Saveas::Command1_Click()
     }
     if (const std::optional<QString> failure = SaveasRules::check(name, folder, m_services.paths)) {
         m_services.dialogs.message(*failure);
+        endOkay();
         return;
     }
     if (m_services.files.exists(folder))
@@ -101,12 +130,16 @@ void Saveas::saveToFixedFolder(const QString &name)
                                    bytes.isEmpty() || name.isEmpty() ? std::nullopt : std::optional(bytes));
     if (written)
         finish();
+    else
+        endOkay();
 }
 
 void Saveas::copyToFolder(const QString &name, const QString &folder)
 {
-    if (!copyShownFile(PathHelper::join(folder, name)))
+    if (!copyShownFile(PathHelper::join(folder, name))) {
+        endOkay();
         return;
+    }
     QDir::setCurrent(QStringLiteral("/"));
     finish();
 }
@@ -121,11 +154,12 @@ void Saveas::OfferCreateFolder(const QString &name, const QString &folder)
     }
     if (m_services.files.makeFolder(folder) != 0) {
         m_services.dialogs.message(SaveasRules::copyFailed(PathHelper::join(folder, name)));
+        endOkay();
         return;
     }
-    QCoreApplication::processEvents();
-    // One copy into the new folder; no second round of checks or questions.
-    copyToFolder(name, folder);
+    // One copy into the new folder, once the events already waiting have run; no second round
+    // of checks or questions.
+    goOnSoon([this, name, folder] { copyToFolder(name, folder); });
 }
 
 bool Saveas::copyShownFile(const QString &target)
@@ -156,6 +190,6 @@ bool Saveas::writeCopy(const QString &target, const std::optional<QByteArray> &b
 
 void Saveas::finish()
 {
-    QCoreApplication::processEvents();
-    Q_EMIT unloadRequested();
+    // The dialog closes once the events already waiting have run; its unload ends Okay.
+    goOnSoon([this] { Q_EMIT unloadRequested(); });
 }

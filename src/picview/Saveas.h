@@ -4,12 +4,19 @@
 #include "platform/ui/DesignedWindow.h"
 #include "platform/ui/SharedWindow.h"
 
+#include <functional>
+
 struct Services;
 
 // "Panoptra Picture Saver": saves a copy of the viewer's picture under a typed name, either
 // as a byte-for-byte copy of the shown file into a typed folder (offering to create it), or,
 // ticked, as the picture in its own kind in the fixed temporary folder. Any use of the viewer
 // loads it again when it was closed meanwhile.
+//
+// Okay goes in steps from the event loop, each once the events already waiting have run: its
+// work after them, the copy into a folder it has just made, the dialog's close. Nothing runs
+// inside a step, so a click that was waiting runs before it, never in the middle of it: Cancel
+// or the close box gives Okay up, and a second Okay while one goes on does nothing.
 class Saveas : public DesignedWindow
 {
     Q_OBJECT
@@ -19,10 +26,21 @@ public:
 
     static const FormDesign &design();
 
-    // "Okay".
+    // "Okay": returns at once; okayEnded() tells when it is over.
     void Command1_Click() override;
 
+Q_SIGNALS:
+    // Okay has ended: the copy was made and the dialog closed, or a message was shown and the
+    // dialog stays, or it was given up.
+    void okayEnded();
+
 private:
+    // What Okay does once the events before it have run.
+    void okay();
+    // Runs step from the event loop once the events already waiting have run, unless Okay was
+    // given up meanwhile.
+    void goOnSoon(std::function<void()> step);
+    void endOkay();
     // The ticked way: the picture, in its kind, into the fixed folder.
     void saveToFixedFolder(const QString &name);
     // The folder way, after the checks passed.
@@ -37,4 +55,5 @@ private:
 
     Services &m_services;
     SharedWindow<RealView> &m_viewer;
+    bool m_okayGoingOn = false;
 };

@@ -2,7 +2,6 @@
 
 #include "links/SearchCopy.h"
 #include "links/TextLoader.h"
-#include "platform/EventWaits.h"
 #include "platform/Launchers.h"
 #include "platform/OpenEndings.h"
 #include "platform/PathHelper.h"
@@ -17,6 +16,7 @@
 
 #include <QMenu>
 #include <QPrinter>
+#include <QTimer>
 
 ResultCommands::ResultCommands(ResultList &list, const QStringList &mirror, Services &services, ResultLinks links)
     : m_list(list), m_mirror(mirror), m_services(services), m_links(std::move(links))
@@ -51,10 +51,12 @@ void ResultCommands::Copy()
     if (m_list.currentText().isEmpty() || !m_links.batch)
         return;
     // The batch is filled from one look at the selection before anything else may run, so
-    // nothing done during the yield below can pair a name with another file's path.
+    // nothing done before the list is filled again can pair a name with another file's path.
     m_links.batch->CopySelectedResults();
-    EventWaits::yieldOnce();
-    m_list.results().setPaths(m_mirror);
+    // The list shows every path again once the events already waiting have run, from the
+    // event loop: nothing runs inside the command. Only the list and the mirror are needed,
+    // and the list goes with the window, taking the call along.
+    QTimer::singleShot(0, &m_list, [&list = m_list, &mirror = m_mirror] { list.results().setPaths(mirror); });
 }
 
 void ResultCommands::Run()

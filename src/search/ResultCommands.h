@@ -22,7 +22,9 @@ struct ResultLinks
 };
 
 // The commands of the search window that act on its result list: Copy, Run, Print, Select all
-// and View Text. Each reads the list at the moment it runs, also during a walk's yield.
+// and View Text. Each reads the list at the moment it runs, also between two slices of a walk.
+// Each runs to its end without letting other events run inside it; Copy ends in the event loop,
+// once the events already waiting have run, by filling the list again (a reset of its model).
 class ResultCommands
 {
 public:

@@ -1,7 +1,8 @@
 #include "web/PromptPair.h"
 
-#include "platform/EventWaits.h"
 #include "platform/ui/Services.h"
+
+#include <QTimer>
 
 PromptPair::PromptPair(const PairDesign &design, Services &services, Lookup lookup, QWidget *owner,
                        OkayCheck check)
@@ -19,6 +20,21 @@ PromptPair::PromptPair(const PairDesign &design, Services &services, Lookup look
 
 void PromptPair::okay()
 {
+    LinkPrompt *prompt = m_prompt.ifLoaded();
+    if (!prompt)
+        return;
+    if (m_design.launcherYieldsFirst) {
+        // The launcher looks at the prompt only once the events already waiting have run. It
+        // goes on from the event loop, so that nothing runs inside it, and not at all once the
+        // prompt is gone.
+        QTimer::singleShot(0, prompt, [this] { launch(true); });
+        return;
+    }
+    launch(false);
+}
+
+void PromptPair::launch(bool afterWaitingEvents)
+{
     if (LinkPrompt *prompt = m_prompt.ifLoaded(); !prompt || (m_check && !m_check(*prompt)))
         return;
 
@@ -28,9 +44,11 @@ void PromptPair::okay()
         return; // it did its work and closed itself
     launcher->showStaying();
     if (m_design.promptHidesWhileLauncherStays) {
-        EventWaits::yieldOnce();
-        if (LinkPrompt *prompt = m_prompt.ifLoaded())
+        // Once the events that were waiting at the press of "Okay" have run, as above.
+        if (LinkPrompt *prompt = m_prompt.ifLoaded(); prompt && afterWaitingEvents)
             prompt->hide();
+        else if (prompt)
+            QTimer::singleShot(0, prompt, [prompt] { prompt->hide(); });
     }
 }
 
@@ -39,8 +57,6 @@ LauncherWindow *PromptPair::loadLauncher()
     auto *window = new LauncherWindow(m_design.launcher, m_owner);
     QObject::connect(window, &LauncherWindow::unloadRequested, window, [this] { unloadLauncher(); });
 
-    if (m_design.launcherYieldsFirst)
-        EventWaits::yieldOnce();
     LinkPrompt *prompt = m_prompt.ifLoaded();
     const std::optional<QString> address = prompt ? m_lookup(*prompt) : std::nullopt;
     if (!address) {

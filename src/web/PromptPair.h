@@ -22,7 +22,7 @@ struct PairDesign
     bool launcherUnloadsPrompt = false;
     // Having closed itself, the launcher hides the prompt, which keeps its texts.
     bool launcherHidesPrompt = false;
-    // The launcher lets pending events run before it reads the prompt.
+    // The launcher reads the prompt only once the events already waiting have run.
     bool launcherYieldsFirst = false;
 };
 
@@ -50,12 +50,17 @@ public:
     LinkPrompt *loadedPrompt() const { return m_prompt.ifLoaded(); }
     LauncherWindow *loadedLauncher() const { return m_launcher.ifLoaded(); }
 
-    // "Okay" of the prompt.
+    // "Okay" of the prompt. Where the launcher waits for the events already waiting, or the
+    // prompt hides after them, that part goes on from the event loop: nothing runs inside
+    // "Okay".
     void okay();
     // The launcher's unload, by itself or by its close box.
     void unloadLauncher();
 
 private:
+    // What "Okay" does from the prompt's check on; afterWaitingEvents: called from the event
+    // loop once the events waiting at the press have run.
+    void launch(bool afterWaitingEvents);
     LauncherWindow *loadLauncher();
     // The launcher's close once its work is done, with what its family does to the prompt then.
     void closeAfterLaunch();

@@ -64,10 +64,18 @@ PromptPair &pairOf(Form1 &form, const QString &slotStem)
     return web.favourites().pair();
 }
 
+// Presses the prompt's "Okay", lets what it left to the event loop run and windows that
+// unloaded themselves be deleted.
+void okay(LinkPrompt *prompt)
+{
+    QTest::mouseClick(prompt->button(QStringLiteral("Command1")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void okay(PromptPair &pair)
 {
-    QTest::mouseClick(pair.loadedPrompt()->button(QStringLiteral("Command1")), Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    okay(pair.loadedPrompt());
 }
 
 } // namespace
@@ -121,8 +129,7 @@ void TestInternetMenu::fixedSiteItemsOpenTheirSites()
                 prompt = pair->loadedPrompt();
         }
         QVERIFY2(prompt, qPrintable(name));
-        QTest::mouseClick(prompt->button(QStringLiteral("Command1")), Qt::LeftButton);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        okay(prompt);
     }
     QCOMPARE(f.services.browser.addresses.size(), items.size());
     QCOMPARE(QSet<QString>(f.services.browser.addresses.cbegin(), f.services.browser.addresses.cend()).size(),

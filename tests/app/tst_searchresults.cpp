@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -58,6 +59,17 @@ struct Searched
     {
         list().selectionModel()->setCurrentIndex(list().model()->index(row, 0), QItemSelectionModel::NoUpdate);
     }
+    // The search window's Copy, from its menu or its handler, and the events after it until it
+    // has ended: the list filled again from the mirror list.
+    bool copy(bool fromMenu = false)
+    {
+        QSignalSpy refilled(&list().results(), &QAbstractItemModel::modelReset);
+        if (fromMenu)
+            dig().menus().action(QStringLiteral("mnuCopy"))->trigger();
+        else
+            dig().mnuCopy_Click();
+        return refilled.wait(10 * 1000);
+    }
     bool anySelected()
     {
         for (int row = 0; row < list().count(); ++row) {
@@ -86,8 +98,8 @@ class TestSearchResults : public TestCase
 
 private Q_SLOTS:
     void copyPairsTheSelectedResults();
-    void copyPairsSurviveTheYield_data();
-    void copyPairsSurviveTheYield();
+    void copyPairsSurviveWhatRunsBeforeTheRefill_data();
+    void copyPairsSurviveWhatRunsBeforeTheRefill();
     void copyWithoutCurrentItemDoesNothing();
     void copyThenPasteEndToEnd();
     void resultDeeperThanOnePath();
@@ -110,7 +122,7 @@ void TestSearchResults::copyPairsTheSelectedResults()
     s.makeCurrent(1);
     s.f.services.clipboard.setText(QStringLiteral("left alone"));
 
-    s.dig().menus().action(QStringLiteral("mnuCopy"))->trigger();
+    QVERIFY(s.copy(true));
 
     const QStringList copied{found.at(0), found.at(2), found.at(4)};
     QCOMPARE(s.batch().list2(), copied);
@@ -123,15 +135,15 @@ void TestSearchResults::copyPairsTheSelectedResults()
     QCOMPARE(s.f.services.clipboard.text(), QStringLiteral("left alone"));
 }
 
-void TestSearchResults::copyPairsSurviveTheYield_data()
+void TestSearchResults::copyPairsSurviveWhatRunsBeforeTheRefill_data()
 {
     QTest::addColumn<bool>("paneCopy"); // else the selection changes
 
-    QTest::newRow("selection changed during the yield") << false;
-    QTest::newRow("pane copy during the yield") << true;
+    QTest::newRow("selection changed before the refill") << false;
+    QTest::newRow("pane copy before the refill") << true;
 }
 
-void TestSearchResults::copyPairsSurviveTheYield()
+void TestSearchResults::copyPairsSurviveWhatRunsBeforeTheRefill()
 {
     QFETCH(bool, paneCopy);
     TestDir tree;
@@ -146,7 +158,8 @@ void TestSearchResults::copyPairsSurviveTheYield()
     s.f.form->board().pane(3).folderList()->setPath(pane.path());
     s.f.form->board().pane(3).fileList()->setSelected(0, true);
 
-    // Runs inside Copy's one yield.
+    // Already waiting when Copy runs: it runs after Copy has filled the batch, before the list
+    // is filled again.
     QTimer::singleShot(0, &s.dig(), [&] {
         if (paneCopy) {
             s.f.form->menus().action(QStringLiteral("mnuCopy3"))->trigger();
@@ -155,7 +168,7 @@ void TestSearchResults::copyPairsSurviveTheYield()
             s.select({1});
         }
     });
-    s.dig().mnuCopy_Click();
+    QVERIFY(s.copy());
 
     if (paneCopy) {
         // The later command replaced the batch whole: the pane's names, no search paths.
@@ -180,6 +193,8 @@ void TestSearchResults::copyWithoutCurrentItemDoesNothing()
     QVERIFY(s.list().currentText().isEmpty());
 
     s.dig().mnuCopy_Click();
+    // Nothing is left to run after it either.
+    QCoreApplication::sendPostedEvents();
 
     QCOMPARE(s.batch().list1(), QStringList{QStringLiteral("kept.txt")});
     QVERIFY(s.batch().list2().isEmpty());
@@ -201,7 +216,7 @@ void TestSearchResults::copyThenPasteEndToEnd()
     s.makeCurrent(2);
     s.f.form->board().pane(2).folderList()->setPath(target.path());
 
-    s.dig().mnuCopy_Click();
+    QVERIFY(s.copy());
     s.f.form->menus().action(QStringLiteral("mnuPasteFile2"))->trigger();
 
     QCOMPARE(target.entries(), (QStringList{QStringLiteral("one.bin"), QStringLiteral("two.bin")}));
@@ -230,7 +245,7 @@ void TestSearchResults::resultDeeperThanOnePath()
     QCOMPARE(s.f.form->editor().window().ifLoaded()->text(), QString::fromLatin1(text));
 
     s.f.form->board().pane(2).folderList()->setPath(target.path());
-    s.dig().mnuCopy_Click();
+    QVERIFY(s.copy());
     s.f.form->menus().action(QStringLiteral("mnuPasteFile2"))->trigger();
     QCOMPARE(s.f.services.dialogs.messageTexts().size(), 1); // the search's summary only
     QCOMPARE(target.entries(), QStringList{QStringLiteral("deep.txt")});

@@ -43,6 +43,34 @@ bool rename(const QString &from, const QString &to)
 }
 
 using Change = std::function<bool(TestDir &tree, TestDir &outside)>;
+
+// A chain of folders "a", one in another, depth levels below the tree; each level but the
+// bottom also holds a branch "z" with one file in it. A depth-first walk in sorted order goes
+// down the chain first and takes the branches on its way back up.
+struct BranchedChain
+{
+    BranchedChain(TestDir &tree, int depth) : tree(tree), depth(depth)
+    {
+        QString relative;
+        for (int level = 0; level < depth; ++level) {
+            tree.createFile(relative + QStringLiteral("z/in.txt"));
+            relative += QStringLiteral("a/");
+        }
+        tree.createDir(relative);
+    }
+    // The chain's folder at level (0: the tree), and the branch in it.
+    QString level(int level) const { return tree.path() + QStringLiteral("/a").repeated(level); }
+    QString branch(int level) const { return this->level(level) + QStringLiteral("/z"); }
+
+    TestDir &tree;
+    int depth;
+};
+
+// Where a level's folder lies, as the tree's own path spells it.
+QString relativeTo(const TestDir &tree, const QString &path)
+{
+    return path.mid(tree.path().size() + 1);
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
@@ -62,6 +90,10 @@ private Q_SLOTS:
     void keepsTheWayDownOpenWithinItsBound();
     void closedFolderOnTheWayIsCheckedAgain_data();
     void closedFolderOnTheWayIsCheckedAgain();
+    void climbingBackOpensEachFolderAFewTimes_data();
+    void climbingBackOpensEachFolderAFewTimes();
+    void folderSwappedDuringTheClimbIsNotEntered_data();
+    void folderSwappedDuringTheClimbIsNotEntered();
     void topIsReadAgainFromItsStart();
     void topMayBeALinkOrBeyondTheLongestPath();
 };
@@ -236,6 +268,102 @@ void TestFolderDescent::closedFolderOnTheWayIsCheckedAgain()
         QVERIFY(rename(outside.filePath(QStringLiteral("b")), tree.filePath(QStringLiteral("a/b"))));
 
     QVERIFY(!read(descent, other).opened);
+}
+
+void TestFolderDescent::climbingBackOpensEachFolderAFewTimes_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("maxOpen");
+
+    QTest::newRow("1,000 deep, 8 open") << 1000 << 8;
+    QTest::newRow("1,000 deep, 16 open") << 1000 << 16;
+    QTest::newRow("1,000 deep, 64 open as in the search") << 1000 << 64;
+}
+
+void TestFolderDescent::climbingBackOpensEachFolderAFewTimes()
+{
+    QFETCH(int, depth);
+    QFETCH(int, maxOpen);
+    TestDir tree;
+    const BranchedChain chain(tree, depth);
+    FolderDescent descent(tree.path(), maxOpen);
+    QVERIFY(descent.open(DescentFolder{tree.path(), std::nullopt}) >= 0);
+
+    // Down the chain, then each branch on the way back up, the deepest first.
+    for (int level = 1; level <= depth; ++level) {
+        if (descent.open(listed(chain.level(level))) < 0)
+            QFAIL(qPrintable(QStringLiteral("level %1 did not open").arg(level)));
+        QVERIFY(descent.openCount() <= maxOpen + 1);
+    }
+    for (int level = depth - 1; level >= 0; --level) {
+        const FolderReader::FolderEntries entries = read(descent, listed(chain.branch(level)));
+        if (entries.files != QStringList{QStringLiteral("in.txt")})
+            QFAIL(qPrintable(QStringLiteral("the branch at level %1 was not read").arg(level)));
+        QVERIFY(descent.openCount() <= maxOpen + 1);
+    }
+
+    // Each folder is opened a few times at most: opening every closed one again from the top,
+    // or from the nearest open one when those are all near the bottom, takes hundreds of opens
+    // for each folder here.
+    const int folders = 2 * depth + 1;
+    QVERIFY2(descent.opened() <= 4 * folders,
+             qPrintable(QStringLiteral("%1 opens for %2 folders").arg(descent.opened()).arg(folders)));
+}
+
+void TestFolderDescent::folderSwappedDuringTheClimbIsNotEntered_data()
+{
+    QTest::addColumn<int>("swappedLevel");
+    QTest::addColumn<bool>("branch"); // else the chain's folder at that level
+    QTest::addColumn<bool>("link");   // else a look-alike folder from outside is moved in
+    QTest::addColumn<int>("unreadFrom");
+    QTest::addColumn<int>("unreadTo");
+
+    QTest::newRow("a branch still to come, for a look-alike") << 40 << true << false << 40 << 40;
+    QTest::newRow("a branch still to come, for a link") << 40 << true << true << 40 << 40;
+    // Every branch below it lies in it.
+    QTest::newRow("a folder on the way up, for a look-alike") << 30 << false << false << 30 << 99;
+    QTest::newRow("a folder on the way up, for a link") << 30 << false << true << 30 << 99;
+}
+
+void TestFolderDescent::folderSwappedDuringTheClimbIsNotEntered()
+{
+    QFETCH(int, swappedLevel);
+    QFETCH(bool, branch);
+    QFETCH(bool, link);
+    QFETCH(int, unreadFrom);
+    QFETCH(int, unreadTo);
+    TestDir tree;
+    const BranchedChain chain(tree, 100);
+    // The look-alike holds what the swapped folder held, and a file of its own.
+    TestDir outside;
+    outside.createFile(QStringLiteral("look/z/in.txt"));
+    outside.createFile(QStringLiteral("look/z/secret.txt"));
+    outside.createFile(QStringLiteral("look/a/z/secret.txt"));
+    outside.createFile(QStringLiteral("look/secret.txt"));
+    // One folder open below the top: every folder on the way up is closed and opened again.
+    FolderDescent descent(tree.path(), 1);
+    QVERIFY(descent.open(DescentFolder{tree.path(), std::nullopt}) >= 0);
+    QList<DescentFolder> branches;
+    for (int level = 0; level < chain.depth; ++level)
+        branches << listed(chain.branch(level));
+    for (int level = 1; level <= chain.depth; ++level)
+        QVERIFY(descent.open(listed(chain.level(level))) >= 0);
+
+    // At the bottom, before the walk climbs: the folder is exchanged.
+    const QString swapped = branch ? chain.branch(swappedLevel) : chain.level(swappedLevel);
+    QVERIFY(rename(swapped, swapped + QStringLiteral("-was")));
+    const QString look = outside.filePath(QStringLiteral("look"));
+    QVERIFY(link ? QFile::link(look, swapped) : rename(look, swapped));
+
+    for (int level = chain.depth - 1; level >= 0; --level) {
+        const FolderReader::FolderEntries entries = read(descent, branches.at(level));
+        const bool unread = level >= unreadFrom && level <= unreadTo;
+        const QStringList expected = unread ? QStringList() : QStringList{QStringLiteral("in.txt")};
+        if (entries.files != expected || entries.opened == unread)
+            QFAIL(qPrintable(QStringLiteral("%1: %2").arg(relativeTo(tree, branches.at(level).path),
+                                                          entries.files.join(QStringLiteral(", ")))));
+    }
+    QVERIFY(descent.openCount() <= 2);
 }
 
 void TestFolderDescent::topIsReadAgainFromItsStart()

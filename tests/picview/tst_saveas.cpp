@@ -22,7 +22,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -63,8 +65,15 @@ struct SaveFixture
         saveas->text1()->setText(name);
         saveas->text2()->setText(folder);
         saveas->checkBox(QStringLiteral("Check1"))->setChecked(ticked);
-        saveas->Command1_Click();
+        pressOkay(saveas);
         return saveas;
+    }
+    // Presses Okay, which returns at once, and runs the window's events until it has ended.
+    static void pressOkay(Saveas *saveas)
+    {
+        QSignalSpy ended(saveas, &Saveas::okayEnded);
+        saveas->Command1_Click();
+        ended.wait(10 * 1000);
     }
     bool saveasOpen() { return viewGraphic.saveas().isLoaded(); }
 };
@@ -97,6 +106,8 @@ private Q_SLOTS:
     void newFileMode();
     void replacesALinkLeftInTheFolder_data();
     void replacesALinkLeftInTheFolder();
+    void okayGoesOnAfterTheEventsWaiting_data();
+    void okayGoesOnAfterTheEventsWaiting();
 
 private:
     QString m_folder;
@@ -451,6 +462,58 @@ void TestSaveas::newFileMode()
     savePic(f, ticked);
     QCOMPARE(::stat(path.constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 07777), 0604);
+    QVERIFY(f.test.dialogs.messages().isEmpty());
+}
+
+namespace {
+// What happens between the press of Okay and the moment it goes on.
+enum class Meanwhile { TypedBefore, Cancel, CloseBox, SecondOkay };
+} // namespace
+
+void TestSaveas::okayGoesOnAfterTheEventsWaiting_data()
+{
+    QTest::addColumn<int>("meanwhile");
+    QTest::addColumn<QStringList>("copied"); // what the folder holds afterwards
+
+    QTest::newRow("a name typed before Okay was pressed is the one copied")
+        << int(Meanwhile::TypedBefore) << QStringList{QStringLiteral("later.bmp")};
+    QTest::newRow("Cancel gives Okay up") << int(Meanwhile::Cancel) << QStringList();
+    QTest::newRow("the close box gives Okay up") << int(Meanwhile::CloseBox) << QStringList();
+    QTest::newRow("a second Okay copies nothing more") << int(Meanwhile::SecondOkay)
+                                                       << QStringList{QStringLiteral("x.bmp")};
+}
+
+void TestSaveas::okayGoesOnAfterTheEventsWaiting()
+{
+    QFETCH(int, meanwhile);
+    QFETCH(QStringList, copied);
+
+    SaveFixture f;
+    const QString folder = f.root.createDir(QStringLiteral("Pictures"));
+    f.viewGraphic.viewer().get()->menus().action(QStringLiteral("mnuSaveAs"))->trigger();
+    Saveas *saveas = f.viewGraphic.saveas().get();
+    saveas->text1()->setText(QStringLiteral("x.bmp"));
+    saveas->text2()->setText(folder);
+    QSignalSpy ended(saveas, &Saveas::okayEnded);
+    // Typing that was waiting when Okay was pressed.
+    if (meanwhile == int(Meanwhile::TypedBefore))
+        QTimer::singleShot(0, saveas, [saveas] { saveas->text1()->setText(QStringLiteral("later.bmp")); });
+
+    saveas->Command1_Click();
+    if (meanwhile == int(Meanwhile::Cancel))
+        saveas->Command2_Click();
+    else if (meanwhile == int(Meanwhile::CloseBox))
+        saveas->close();
+    else if (meanwhile == int(Meanwhile::SecondOkay))
+        saveas->Command1_Click();
+    QVERIFY(!ended.isEmpty() || ended.wait(10 * 1000));
+    // Nothing of a given-up Okay is left to run.
+    QCoreApplication::sendPostedEvents();
+
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), copied);
+    QCOMPARE(f.test.files.writes.size(), copied.size());
+    QVERIFY(!f.saveasOpen());
     QVERIFY(f.test.dialogs.messages().isEmpty());
 }
 

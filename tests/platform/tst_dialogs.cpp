@@ -2,8 +2,12 @@
 #include "support/TestCase.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The message boxes the program shows: what they hold is text, never markup.
@@ -16,7 +20,16 @@ private slots:
     void messageShowsItsTextAsItIs();
     void fileTypesShowTheirCaptionsAlone_data();
     void fileTypesShowTheirCaptionsAlone();
+    void fileDialogsKeepNothingBetweenRuns();
 };
+
+namespace {
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
 
 void TestDialogs::messageShowsItsTextAsItIs_data()
 {
@@ -73,6 +86,40 @@ void TestDialogs::fileTypesShowTheirCaptionsAlone()
     for (int row = 0; row < types->count(); ++row)
         shown << types->itemText(row);
     QCOMPARE(shown, captions);
+}
+
+// Last in this file: once the real dialogs are made, the toolkit's settings point nowhere for
+// the rest of the process.
+void TestDialogs::fileDialogsKeepNothingBetweenRuns()
+{
+    QTemporaryDir config;
+    QTemporaryDir seen;
+    QTemporaryDir later;
+    QVERIFY(config.isValid() && seen.isValid() && later.isValid());
+    const QString file = config.filePath(QStringLiteral("QtProject.conf"));
+    const auto request = [](const QString &folder) {
+        return FileDialogRequest{QStringLiteral("TextPad"), folder, QString(), QStringLiteral("All Files (*)")};
+    };
+
+    // As the toolkit does by default, here in a folder of the test's: a file dialog made and
+    // gone keeps its state there, the folder it showed in its history.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    QtDialogs::fileDialog(request(seen.path()), QFileDialog::AcceptOpen).reset();
+    QVERIFY2(contentsOf(file).contains("FileDialog"), "the toolkit's file dialog no longer keeps its state there");
+    QVERIFY(QtDialogs::fileDialog(request(later.path()), QFileDialog::AcceptOpen)->history().contains(seen.path()));
+    const QByteArray theirs = contentsOf(file);
+    const QStringList before = QDir(config.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    // With the program's dialogs, a dialog neither shows what that file holds nor writes it.
+    const QtDialogs dialogs;
+    for (const auto mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
+        std::unique_ptr<QFileDialog> dialog = QtDialogs::fileDialog(request(later.path()), mode);
+        QVERIFY(!dialog->history().contains(seen.path()));
+        dialog.reset();
+    }
+    QCOMPARE(contentsOf(file), theirs);
+    QCOMPARE(QDir(config.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 }
 
 QTEST_MAIN(TestDialogs)

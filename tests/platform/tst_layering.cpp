@@ -51,22 +51,23 @@ QString sourceDir()
     return qEnvironmentVariable("PANOPTRA_SOURCE_DIR");
 }
 
-// The folders each source folder may include headers from, its own among them. Layers point one
-// way, platform <- settings <- folders <- panes <- features <- app; the features reach each
-// other only through the interfaces in links/, and only app/ includes a feature. A new folder
-// needs a row.
-struct IncludeRule
+// The layers of src/, stated here once: each folder, whether its library builds without the
+// widget modules, and the folders it may include headers from, its own among them. The table
+// reads from the bottom up; the features reach each other only through the interfaces in
+// links/, and only app/ includes a feature. CMakeLists.txt lists the folders for the build and
+// points here. A new folder needs a row.
+enum class Widgets { No, Yes };
+
+struct Layer
 {
     QString folder;
+    Widgets widgets;
     QStringList allowed;
 };
 
-const QList<IncludeRule> &includeRules()
+const QList<Layer> &layers()
 {
-    static const QList<IncludeRule> rules = [] {
-        const QStringList features = {QStringLiteral("fileops"), QStringLiteral("editor"),
-                                      QStringLiteral("picview"), QStringLiteral("search"),
-                                      QStringLiteral("web"), QStringLiteral("open")};
+    static const QList<Layer> table = [] {
         const QString platform = QStringLiteral("platform");
         const QString platformUi = QStringLiteral("platform/ui");
         const QString settings = QStringLiteral("settings");
@@ -75,32 +76,40 @@ const QList<IncludeRule> &includeRules()
         const QString panes = QStringLiteral("panes");
         const QString textBox = QStringLiteral("textbox");
         const QString textBoxUi = QStringLiteral("textbox/ui");
+        const QString fileops = QStringLiteral("fileops");
+        const QString editor = QStringLiteral("editor");
+        const QString picview = QStringLiteral("picview");
+        const QString search = QStringLiteral("search");
+        const QString web = QStringLiteral("web");
+        const QString open = QStringLiteral("open");
         const QString app = QStringLiteral("app");
         // What every feature stands on.
         const QStringList below = {platform, platformUi, settings, folders, panes, links};
+        const QStringList features = {fileops, editor, picview, search, web, open};
+        const QStringList textBoxes = {textBox, textBoxUi};
 
-        QList<IncludeRule> list = {
-            {platform, {platform}},
-            {platformUi, {platform, platformUi}},
-            {settings, {platform, settings}},
+        return QList<Layer>{
+            {platform, Widgets::No, {platform}},
+            {platformUi, Widgets::Yes, {platform, platformUi}},
+            {settings, Widgets::No, {platform, settings}},
             // Interfaces only: Qt Core and the widget-free platform types.
-            {links, {platform, links}},
-            {folders, {platform, folders}},
-            {panes, {platform, platformUi, settings, folders, panes}},
+            {links, Widgets::No, {platform, links}},
+            {folders, Widgets::No, {platform, folders}},
+            {panes, Widgets::Yes, {platform, platformUi, settings, folders, panes}},
             // The text box's model needs nothing but the file services; the box, the model.
-            {textBox, {platform, textBox}},
-            {textBoxUi, {platform, platformUi, textBox, textBoxUi}},
+            {textBox, Widgets::No, {platform, textBox}},
+            {textBoxUi, Widgets::Yes, {platform, platformUi, textBox, textBoxUi}},
+            {fileops, Widgets::Yes, below + QStringList{fileops}},
+            // The editor is the one feature with a text box.
+            {editor, Widgets::Yes, below + textBoxes + QStringList{editor}},
+            {picview, Widgets::Yes, below + QStringList{picview}},
+            {search, Widgets::Yes, below + QStringList{search}},
+            {web, Widgets::Yes, below + QStringList{web}},
+            {open, Widgets::Yes, below + QStringList{open}},
+            {app, Widgets::Yes, below + textBoxes + features + QStringList{app}},
         };
-        for (const QString &feature : features) {
-            QStringList allowed = below + QStringList{feature};
-            if (feature == QLatin1String("editor"))
-                allowed << textBox << textBoxUi;
-            list.append({feature, allowed});
-        }
-        list.append({app, below + QStringList{textBox, textBoxUi} + features + QStringList{app}});
-        return list;
     }();
-    return rules;
+    return table;
 }
 
 // The folders under src/, as include paths name them ("platform/ui").
@@ -140,9 +149,14 @@ QStringList sourceFilesOf(const QString &folder)
 // The libraries that build without the widget modules.
 const QStringList &widgetFreeFolders()
 {
-    static const QStringList folders = {QStringLiteral("platform"), QStringLiteral("settings"),
-                                        QStringLiteral("links"), QStringLiteral("folders"),
-                                        QStringLiteral("textbox")};
+    static const QStringList folders = [] {
+        QStringList list;
+        for (const Layer &layer : layers()) {
+            if (layer.widgets == Widgets::No)
+                list << layer.folder;
+        }
+        return list;
+    }();
     return folders;
 }
 
@@ -237,8 +251,8 @@ void TestLayering::widgetFreeLibrariesLinkNoWidgetModule()
 void TestLayering::everySourceFolderHasAnIncludeRule()
 {
     QStringList ruled;
-    for (const IncludeRule &rule : includeRules())
-        ruled << rule.folder;
+    for (const Layer &layer : layers())
+        ruled << layer.folder;
     QStringList missing;
     for (const QString &folder : sourceFolders()) {
         if (!ruled.contains(folder))
@@ -253,8 +267,8 @@ void TestLayering::foldersIncludeOnlyTheirAllowedFolders_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QStringList>("allowed");
-    for (const IncludeRule &rule : includeRules())
-        QTest::newRow(qPrintable(rule.folder)) << rule.folder << rule.allowed;
+    for (const Layer &layer : layers())
+        QTest::newRow(qPrintable(layer.folder)) << layer.folder << layer.allowed;
 }
 
 void TestLayering::foldersIncludeOnlyTheirAllowedFolders()

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void unreadableFolderYieldsNothing();
     void deepTreeFinishes();
     void deepTreeWithBranchesOnTheWayBack();
+    void folderExchangedOnTheWayBackUp_data();
+    void folderExchangedOnTheWayBackUp();
     void namesThatAreNotUtf8();
 };
 
@@ -184,27 +186,79 @@ void TestSearchWalk::deepTreeFinishes()
     QCOMPARE(f.messages(), QStringList{" 2 files found in 1001 directories"});
 }
 
+namespace {
+// A chain of folders "a" 150 deep, each level with a branch "b" holding one file. In sorted
+// order the walk goes down the chain first and takes the branches on its way back up, far more
+// folders than it keeps open at once. The files, in the order the walk finds them.
+QStringList makeBranchedChain(TestDir &tree)
+{
+    QString relative;
+    QStringList files;
+    for (int level = 0; level < 150; ++level) {
+        files.prepend(relative + QStringLiteral("b/in.txt"));
+        tree.createFile(files.first());
+        relative += QStringLiteral("a/");
+    }
+    return files;
+}
+
+// The branch at level of that chain.
+QString branchAt(const TestDir &tree, int level)
+{
+    return tree.path() + QStringLiteral("/a").repeated(level) + QStringLiteral("/b");
+}
+} // namespace
+
 void TestSearchWalk::deepTreeWithBranchesOnTheWayBack()
 {
-    // A chain 150 deep, each level with a branch holding one file: the walk goes down the
-    // chain first and takes the branches on its way back up, far more folders than it keeps
-    // open at once.
     TestDir tree;
-    QString relative;
-    QStringList expected;
-    for (int level = 0; level < 150; ++level) {
-        const QString in = relative.isEmpty() ? relative : relative + QLatin1Char('/');
-        tree.createFile(in + QStringLiteral("a/in.txt"));
-        relative = in + QStringLiteral("b");
-    }
-    for (int level = 0; level < 150; ++level)
-        expected << QStringLiteral("b/").repeated(level) + QStringLiteral("a/in.txt");
+    const QStringList expected = makeBranchedChain(tree);
 
     DigFixture f(DigTiming{10, 0, 0});
     f.start(tree.path(), QStringLiteral("*.txt"), true);
 
     QCOMPARE(f.listed(tree), expected);
     QCOMPARE(f.messages(), QStringList{" 150 files found in 300 directories"});
+}
+
+void TestSearchWalk::folderExchangedOnTheWayBackUp_data()
+{
+    QTest::addColumn<bool>("link"); // else a folder from outside is moved in
+
+    QTest::newRow("for a link to a folder outside") << true;
+    QTest::newRow("for a folder from outside") << false;
+}
+
+void TestSearchWalk::folderExchangedOnTheWayBackUp()
+{
+    QFETCH(bool, link);
+    TestDir tree;
+    QStringList expected = makeBranchedChain(tree);
+    TestDir outside;
+    outside.createFile(QStringLiteral("look/in.txt"));
+    outside.createFile(QStringLiteral("look/secret.txt"));
+    // When the walk, on its way up, comes to the branch at level 100, the one at level 50,
+    // listed long before and far above what the walk keeps open, is exchanged.
+    const QString trigger = branchAt(tree, 100);
+    const QString swapped = branchAt(tree, 50);
+    const QString look = outside.filePath(QStringLiteral("look"));
+    auto exchanged = std::make_shared<bool>(false);
+    const SearchFolderRead read = [=](FolderDescent &descent, const DescentFolder &folder, const NamePattern &pattern,
+                                      const std::function<bool(const FolderReader::FolderId &)> &enter) {
+        if (folder.path == trigger && !*exchanged)
+            *exchanged = QFile::rename(swapped, swapped + QStringLiteral("-was")) &&
+                (link ? QFile::link(look, swapped) : QFile::rename(look, swapped));
+        return SearchWalk::readFolder(descent, folder, pattern, enter);
+    };
+
+    DigFixture f(DigTiming{10, 0, 0}, ResultLinks(), read);
+    f.start(tree.path(), QStringLiteral("*.txt"), true);
+
+    QVERIFY(*exchanged);
+    // The exchanged branch is a folder the walk could not open: counted, and nothing found.
+    expected.removeOne(QStringLiteral("a/").repeated(50) + QStringLiteral("b/in.txt"));
+    QCOMPARE(f.listed(tree), expected);
+    QCOMPARE(f.messages(), QStringList{" 149 files found in 300 directories"});
 }
 
 void TestSearchWalk::namesThatAreNotUtf8()

@@ -77,8 +77,13 @@ struct WebFixture
 
     QStringList browserAddresses() const { return test.browser.addresses; }
 
-    // Lets windows that unloaded themselves be deleted.
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // Lets what a command left to the event loop run, and windows that unloaded themselves be
+    // deleted.
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     // Whether a top-level window of that name exists (visible or not).
     static bool windowExists(const QString &name)

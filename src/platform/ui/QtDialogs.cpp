@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QSettings>
 
 namespace {
 QMessageBox::Icon toIcon(MessageIcon icon)
@@ -35,6 +36,15 @@ QString filePath(const FileDialogRequest &request)
     return request.folder.isEmpty() ? request.fileName : request.folder + QLatin1Char('/') + request.fileName;
 }
 } // namespace
+
+QtDialogs::QtDialogs()
+{
+    // A folder that can never be made: /dev/null is a device. The toolkit's reads find nothing
+    // there and its writes fail, quietly. Both formats, whichever the toolkit uses by default.
+    const QString nowhere = QStringLiteral("/dev/null");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+}
 
 std::unique_ptr<QMessageBox> QtDialogs::messageBox(const MessageRequest &request, QWidget *parent)
 {

@@ -8,9 +8,17 @@
 
 class QMessageBox;
 
+// The toolkit's boxes and common dialogs. Qt's file dialog keeps its history, sidebar and view
+// between runs in a settings file of its own (QtProject.conf in the user's configuration
+// folder, shared by every Qt program of the user): read when a dialog is made, written when it
+// goes. This program keeps no settings but its own, so while a QtDialogs is made the toolkit's
+// settings of the user's scope point nowhere: the dialogs start from their defaults each run,
+// and no other program's file is touched.
 class QtDialogs : public Dialogs
 {
 public:
+    QtDialogs();
+
     using Dialogs::message;
     MessageAnswer message(const MessageRequest &request) override;
     std::optional<QColor> chooseColor(const QColor &initial) override;
