@@ -150,6 +150,10 @@ private:
     qint64 rowEndAt(bool home) const;
     // The input method is asked to commit what it is composing; what it keeps goes.
     void commitPreedit();
+    // The text input methods are told of around from..to: of their lines, at most
+    // surroundingReach characters each side.
+    static constexpr qint64 surroundingReach = 256;
+    std::pair<qint64, qint64> surroundingOf(qint64 from, qint64 to) const;
     void forgetLayouts();
     // The layout of position's line laid out anew from position on.
     void forgetLayoutFrom(qint64 position);

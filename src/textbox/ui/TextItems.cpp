@@ -96,3 +96,16 @@ TextItems::Item TextItems::find(const TextLines &lines, qint64 offset, QAccessib
             after = std::min(after + reach, last);
     }
 }
+
+std::pair<qint64, qint64> TextItems::around(const TextLines &lines, qint64 lower, qint64 upper, qint64 from, qint64 to,
+                                            qint64 reach)
+{
+    qint64 start = std::max(lower, from - reach);
+    qint64 end = std::min(upper, to + reach);
+    // A pair cut at either edge is taken whole.
+    if (start > lower && lines.text(start, start + 1).front().isLowSurrogate())
+        --start;
+    if (end < upper && lines.text(end - 1, end).front().isHighSurrogate())
+        ++end;
+    return {start, end};
+}

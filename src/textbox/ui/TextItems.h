@@ -24,4 +24,8 @@ public:
     // The item of type before, at or after offset (-1 for the text's end). Lines are the text's
     // lines here, each with its break; the box's rows are its own business.
     static Item find(const TextLines &lines, qint64 offset, QAccessible::TextBoundaryType type, Side side);
+    // lower..upper cut to at most reach characters each side of from..to (which it holds),
+    // never between the halves of a pair: a bounded stretch of text to look into.
+    static std::pair<qint64, qint64> around(const TextLines &lines, qint64 lower, qint64 upper, qint64 from, qint64 to,
+                                            qint64 reach);
 };
