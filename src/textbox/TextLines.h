@@ -115,6 +115,22 @@ private:
     QString takeText(qsizetype line);
     // A line of text put in place of line, which has no line break in it.
     void replaceInLine(qsizetype line, qsizetype column, qsizetype removed, QStringView text, Removed &out);
+    // The text the edited lines keep around an edit: before it in the first line, after it in
+    // the last. The longer holds its line's own text, to change where it lies.
+    struct Outside
+    {
+        QString head;
+        QString tail;
+        bool longTail = false;
+    };
+    // The head (to column head of first) and the tail (from column tailFrom of last), taken
+    // from their lines.
+    Outside takeOutside(qsizetype first, qsizetype last, qsizetype head, qsizetype tailFrom);
+    // The lines text makes between the head and the tail: the i-th break ends with ends[i]
+    // where given, the main end otherwise; the last line with lastEnd.
+    std::vector<Line> newLines(QStringView text, Outside outside, const std::vector<End> &ends, quint8 lastEnd);
+    // Lines first..last replaced by lines, in the table and the starts.
+    void putLines(qsizetype first, qsizetype last, const std::vector<Line> &lines);
 
     QByteArray m_bytes;
     TextEncoding m_encoding = TextEncoding::Utf8;
