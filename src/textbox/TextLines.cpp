@@ -1,7 +1,6 @@
 #include "textbox/TextLines.h"
 
 #include "textbox/PlainBytes.h"
-#include "textbox/TextEncoder.h"
 #include "platform/PathCodec.h"
 
 #include <QList>
@@ -367,21 +366,6 @@ std::optional<TextLines::Unencodable> TextLines::firstUnencodable(TextEncoding e
             return Unencodable{i, line(i) + LineEnds::text(*before).toString(), lineLength(i)};
     }
     return std::nullopt;
-}
-
-std::optional<QByteArray> TextLines::encode(const TextFormat &format) const
-{
-    TextEncoder encoder(*this, format);
-    QByteArray out;
-    out.reserve(encoder.size());
-    for (;;) {
-        const std::optional<QByteArrayView> piece = encoder.next();
-        if (!piece)
-            return std::nullopt;
-        if (piece->isEmpty())
-            return out;
-        out += *piece;
-    }
 }
 
 TextLines::Line TextLines::ownLine(QString text, quint8 end)

@@ -64,10 +64,6 @@ public:
     // The first character encoding cannot hold, main standing for the ends a line takes from
     // the document; nothing when it holds them all.
     std::optional<Unencodable> firstUnencodable(TextEncoding encoding, LineEnd main) const;
-    // What a save writes: fileText(format.lineEnd) in format, as TextCodec::encode gives it,
-    // but line by line, the lines that are still the file's bytes copied as they are; nothing
-    // when the encoding cannot hold the text. TextEncoder gives the same in pieces.
-    std::optional<QByteArray> encode(const TextFormat &format) const;
     // The bytes line has in the file, while it is still those bytes and encoding writes its
     // characters as the file's own encoding does; nothing otherwise.
     std::optional<QByteArrayView> fileBytes(qsizetype line, TextEncoding encoding) const;
