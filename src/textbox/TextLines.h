@@ -31,7 +31,8 @@ public:
     struct Read;
     // The lines of a file's bytes read in encoding (a byte-order mark is left out), with the
     // format they were found in; expectedLines, when known, saves growing the line table.
-    // Files up to 4 GiB. Lines end where LineEnds finds an end in encoding.
+    // A line's place in the bytes takes 32 bits: the bytes must be under 4 GiB, which the
+    // editor's load limits keep them far below. Lines end where LineEnds finds an end in encoding.
     static Read fromBytes(QByteArray bytes, TextEncoding encoding, qint64 expectedLines = 0);
 
     qsizetype lineCount() const { return qsizetype(m_lines.size()); }
