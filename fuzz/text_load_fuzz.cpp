@@ -10,6 +10,7 @@
 #include "textbox/TextLoadJob.h"
 #include "textbox/TextScan.h"
 #include "platform/FileReader.h"
+#include "support/TextFiles.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -303,7 +304,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(read.format.finalLineEnd == (expected.size() > 1 && expected.back().text.isEmpty()), "final line end");
 
     // An unedited save gives the bytes back, by the lines and by the codec.
-    check(lines.encode(read.format) == bytes, "an unedited save changes the bytes");
+    check(TextFiles::encode(lines, read.format) == bytes, "an unedited save changes the bytes");
     check(TextCodec::encode(lines.fileText(read.format.lineEnd), read.format) == bytes, "the codec changes the bytes");
 
     // An edit, undone: the same bytes again.
@@ -315,7 +316,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     history.record(from, lines.replace(from, to, inserted), inserted);
     check(lines.characterCount() == count - (to - from) + inserted.size(), "an edit's count");
     check(history.undo(lines).has_value(), "undo");
-    check(lines.encode(read.format) == bytes, "an edit undone changes the bytes");
+    check(TextFiles::encode(lines, read.format) == bytes, "an edit undone changes the bytes");
 
     // The limits: a file right at them loads, one a byte or a line over is refused.
     const qint64 fileLines = whole.lineCount();

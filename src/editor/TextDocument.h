@@ -20,8 +20,8 @@ class TextDocument
 {
 public:
     // Files larger than this, or of more lines, are refused, so that a huge file cannot exhaust
-    // the memory: the text box holds the file's bytes and about forty more a line, and a save
-    // makes a copy of the bytes.
+    // the memory: the text box holds the file's bytes and about forty more a line (a save
+    // writes them out in pieces, making no second copy).
     static constexpr qint64 maxFileSize = qint64(256) << 20;
     static constexpr qint64 maxLines = 4'000'000;
     static constexpr TextLoadLimits loadLimits{maxFileSize, maxLines};

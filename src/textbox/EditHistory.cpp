@@ -105,12 +105,6 @@ void EditHistory::markSaved()
     m_typing = false;
 }
 
-void EditHistory::setMemoryLimit(qint64 bytes)
-{
-    m_memoryLimit = bytes;
-    keepToLimit();
-}
-
 void EditHistory::dropFrom(size_t index)
 {
     while (m_steps.size() > index) {

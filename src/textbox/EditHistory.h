@@ -63,8 +63,6 @@ public:
 
     // What the steps hold, in bytes.
     qint64 memoryUse() const { return m_memory; }
-    qint64 memoryLimit() const { return m_memoryLimit; }
-    void setMemoryLimit(qint64 bytes);
     size_t stepCount() const { return m_steps.size(); }
 
 private:
@@ -87,5 +85,5 @@ private:
     bool m_typing = false;
     bool m_typedBlank = false;
     qint64 m_memory = 0;
-    qint64 m_memoryLimit;
+    const qint64 m_memoryLimit;
 };

@@ -1,7 +1,5 @@
 #include "textbox/TextCodec.h"
 
-#include "textbox/TextScan.h"
-#include "textbox/TextLines.h"
 #include "platform/PathCodec.h"
 
 #include <QStringDecoder>
@@ -122,14 +120,6 @@ QString fromUtf16(QByteArrayView bytes, bool bigEndian)
 } // namespace
 
 namespace TextCodec {
-
-DecodedText decode(const QByteArray &bytes)
-{
-    TextScan scan;
-    scan.add(bytes);
-    const TextLines::Read read = TextLines::fromBytes(bytes, scan.encoding());
-    return {read.lines.fileText(read.format.lineEnd), read.format};
-}
 
 std::optional<QByteArray> encode(const QString &text, const TextFormat &format)
 {

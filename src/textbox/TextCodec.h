@@ -21,12 +21,6 @@ struct TextFormat
     bool operator==(const TextFormat &) const = default;
 };
 
-struct DecodedText
-{
-    QString text; // as the file holds it, every line end as it was
-    TextFormat format;
-};
-
 // Bytes to text and back. A file that begins with a UTF-16 byte-order mark is UTF-16; valid
 // UTF-8 is UTF-8 (a byte-order mark is remembered), and so is UTF-8 with a few bytes that are
 // part of no sequence, each such byte read as a character of its own and written back as
@@ -35,7 +29,6 @@ struct DecodedText
 // converted either way.
 namespace TextCodec {
 
-DecodedText decode(const QByteArray &bytes);
 // The bytes of text (its line ends as they stand) in format, with the main line end added
 // at the end where the format asks for one; nothing when the encoding cannot hold a
 // character of the text.

@@ -8,7 +8,7 @@
 
 class TextLines;
 
-// What a save writes of lines in a format (as TextLines::encode gives it whole), handed over
+// What a save writes of lines in a format (their fileText in the format's encoding), handed over
 // in pieces of about pieceBytes, so that a save holds no second copy of the file: the lines
 // that are still the file's bytes go out as those bytes (a long run of them as a view of the
 // file's bytes, no copy at all); the others are encoded a bounded slice at a time.

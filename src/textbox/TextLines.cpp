@@ -1,7 +1,6 @@
 #include "textbox/TextLines.h"
 
 #include "textbox/PlainBytes.h"
-#include "textbox/TextEncoder.h"
 #include "platform/PathCodec.h"
 
 #include <QList>
@@ -142,6 +141,23 @@ void insertInPlace(QString &string, qsizetype at, QStringView text)
     QChar *data = string.data();
     std::memmove(data + at + text.size(), data + at, size_t(size - at) * sizeof(QChar));
     std::copy(text.begin(), text.end(), data + at);
+}
+
+// A line of head, piece and tail, made in the longer of head and tail, so that a long line's
+// text grows where it lies.
+QString joined(QString head, QStringView piece, QString tail, bool longTail)
+{
+    if (longTail) {
+        tail.prepend(piece);
+        tail.prepend(head);
+        return tail;
+    }
+    // Taken as it is, not copied.
+    if (head.isEmpty() && piece.isEmpty())
+        return tail;
+    head += piece;
+    head += tail;
+    return head;
 }
 
 } // namespace
@@ -352,21 +368,6 @@ std::optional<TextLines::Unencodable> TextLines::firstUnencodable(TextEncoding e
     return std::nullopt;
 }
 
-std::optional<QByteArray> TextLines::encode(const TextFormat &format) const
-{
-    TextEncoder encoder(*this, format);
-    QByteArray out;
-    out.reserve(encoder.size());
-    for (;;) {
-        const std::optional<QByteArrayView> piece = encoder.next();
-        if (!piece)
-            return std::nullopt;
-        if (piece->isEmpty())
-            return out;
-        out += *piece;
-    }
-}
-
 TextLines::Line TextLines::ownLine(QString text, quint8 end)
 {
     Line line;
@@ -422,6 +423,69 @@ void TextLines::replaceInLine(qsizetype line, qsizetype column, qsizetype remove
     m_starts.changeLength(line, qint64(text.size()) - removed);
 }
 
+TextLines::Outside TextLines::takeOutside(qsizetype first, qsizetype last, qsizetype head, qsizetype tailFrom)
+{
+    // The longer of the head and the tail keeps its line's text, changed where it lies; the
+    // shorter is copied. So breaking or joining a long line copies its shorter part alone.
+    Outside outside;
+    outside.longTail = head < lineLength(last) - tailFrom;
+    QString kept = takeText(outside.longTail ? last : first);
+    QString shorter;
+    {
+        // No copy of kept may stay: it changes in place.
+        const QString other = first == last ? QString() : line(outside.longTail ? first : last);
+        const QStringView from = first == last ? QStringView(kept) : QStringView(other);
+        const QStringView part = outside.longTail ? from.first(head) : from.sliced(tailFrom);
+        // A whole other line is taken as it is, not copied.
+        shorter = first != last && part.size() == other.size() ? other : part.toString();
+    }
+    if (outside.longTail) {
+        kept.remove(0, tailFrom);
+        outside.head = std::move(shorter);
+        outside.tail = std::move(kept);
+    } else {
+        kept.truncate(head);
+        outside.head = std::move(kept);
+        outside.tail = std::move(shorter);
+    }
+    return outside;
+}
+
+std::vector<TextLines::Line> TextLines::newLines(QStringView text, Outside outside, const std::vector<End> &ends,
+                                                 quint8 lastEnd)
+{
+    const QList<QStringView> pieces = text.split(QLatin1Char('\n'));
+    const qsizetype count = pieces.size();
+    std::vector<Line> lines;
+    lines.reserve(size_t(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        const bool lastNew = i + 1 == count;
+        QString lineText = joined(i == 0 ? std::move(outside.head) : QString(), pieces[i],
+                                  lastNew ? std::move(outside.tail) : QString(), lastNew && outside.longTail);
+        const End end = size_t(i) < ends.size() ? ends[size_t(i)] : End();
+        lines.push_back(ownLine(std::move(lineText), lastNew ? lastEnd : end ? quint8(*end) : mainEnd));
+    }
+    return lines;
+}
+
+void TextLines::putLines(qsizetype first, qsizetype last, const std::vector<Line> &lines)
+{
+    // Lines that stay as many are written over; the rest go or come, in the table and in
+    // the starts alike.
+    const qsizetype replaced = last - first + 1;
+    const qsizetype added = qsizetype(lines.size());
+    const qsizetype common = std::min(replaced, added);
+    for (qsizetype i = 0; i < common; ++i) {
+        m_lines[size_t(first + i)] = lines[size_t(i)];
+        m_starts.setLength(first + i, qint64(lines[size_t(i)].length) + 1);
+    }
+    m_lines.erase(size_t(first + common), size_t(replaced - common));
+    m_starts.remove(first + common, replaced - common);
+    m_lines.insert(size_t(first + common), lines.begin() + common, lines.end());
+    m_starts.insert(first + common, added - common,
+                    [&](qsizetype i) { return qint64(lines[size_t(common + i)].length) + 1; });
+}
+
 TextLines::Removed TextLines::replace(qint64 from, qint64 to, QStringView text, const std::vector<End> &ends)
 {
     from = std::clamp<qint64>(from, 0, characterCount());
@@ -439,72 +503,10 @@ TextLines::Removed TextLines::replace(qint64 from, qint64 to, QStringView text, 
     removed.text = this->text(from, to);
     for (qsizetype i = first; i < last; ++i)
         removed.ends.push_back(lineEnd(i));
-
-    // The longer of the head and the tail keeps its line's text, changed where it lies; the
-    // shorter is copied. So breaking or joining a long line copies its shorter part alone.
-    const bool keepHead = head >= lineLength(last) - tailFrom;
-    QString kept = takeText(keepHead ? first : last);
-    QString shorter;
-    {
-        // No copy of kept may stay: it changes in place.
-        const QString other = first == last ? QString() : line(keepHead ? last : first);
-        const QStringView from = first == last ? QStringView(kept) : QStringView(other);
-        const QStringView part = keepHead ? from.sliced(tailFrom) : from.first(head);
-        // A whole other line is taken as it is, not copied.
-        shorter = first != last && part.size() == other.size() ? other : part.toString();
-    }
-    if (keepHead)
-        kept.truncate(head);
-    else
-        kept.remove(0, tailFrom);
+    Outside outside = takeOutside(first, last, head, tailFrom);
     const quint8 lastEnd = m_lines[size_t(last)].end;
     for (qsizetype i = first; i <= last; ++i)
         dropOwnText(m_lines[size_t(i)]);
-
-    const QList<QStringView> pieces = text.split(QLatin1Char('\n'));
-    std::vector<Line> lines;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        const bool firstNew = i == 0;
-        const bool lastNew = i + 1 == pieces.size();
-        QString lineText;
-        if ((firstNew && keepHead) || (lastNew && !keepHead)) {
-            lineText = std::move(kept);
-            if (keepHead)
-                lineText += pieces[i];
-            else
-                lineText.prepend(pieces[i]);
-            if (firstNew && lastNew && keepHead)
-                lineText += shorter;
-            else if (firstNew && lastNew)
-                lineText.prepend(shorter);
-        } else if (firstNew) {
-            lineText = std::move(shorter);
-            lineText += pieces[i];
-        } else if (lastNew && pieces[i].isEmpty()) {
-            lineText = std::move(shorter);
-        } else if (lastNew) {
-            lineText = pieces[i].toString();
-            lineText += shorter;
-        } else {
-            lineText = pieces[i].toString();
-        }
-        const End end = size_t(i) < ends.size() ? ends[size_t(i)] : End();
-        lines.push_back(ownLine(std::move(lineText), lastNew ? lastEnd : end ? quint8(*end) : mainEnd));
-    }
-
-    // Lines that stay as many are written over; the rest go or come, in the table and in
-    // the starts alike.
-    const qsizetype replaced = last - first + 1;
-    const qsizetype added = qsizetype(lines.size());
-    const qsizetype common = std::min(replaced, added);
-    for (qsizetype i = 0; i < common; ++i) {
-        m_lines[size_t(first + i)] = lines[size_t(i)];
-        m_starts.setLength(first + i, qint64(lines[size_t(i)].length) + 1);
-    }
-    m_lines.erase(size_t(first + common), size_t(replaced - common));
-    m_starts.remove(first + common, replaced - common);
-    m_lines.insert(size_t(first + common), lines.begin() + common, lines.end());
-    m_starts.insert(first + common, added - common,
-                    [&](qsizetype i) { return qint64(lines[size_t(common + i)].length) + 1; });
+    putLines(first, last, newLines(text, std::move(outside), ends, lastEnd));
     return removed;
 }

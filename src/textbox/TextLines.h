@@ -31,7 +31,8 @@ public:
     struct Read;
     // The lines of a file's bytes read in encoding (a byte-order mark is left out), with the
     // format they were found in; expectedLines, when known, saves growing the line table.
-    // Files up to 4 GiB. Lines end where LineEnds finds an end in encoding.
+    // A line's place in the bytes takes 32 bits: the bytes must be under 4 GiB, which the
+    // editor's load limits keep them far below. Lines end where LineEnds finds an end in encoding.
     static Read fromBytes(QByteArray bytes, TextEncoding encoding, qint64 expectedLines = 0);
 
     qsizetype lineCount() const { return qsizetype(m_lines.size()); }
@@ -64,10 +65,6 @@ public:
     // The first character encoding cannot hold, main standing for the ends a line takes from
     // the document; nothing when it holds them all.
     std::optional<Unencodable> firstUnencodable(TextEncoding encoding, LineEnd main) const;
-    // What a save writes: fileText(format.lineEnd) in format, as TextCodec::encode gives it,
-    // but line by line, the lines that are still the file's bytes copied as they are; nothing
-    // when the encoding cannot hold the text. TextEncoder gives the same in pieces.
-    std::optional<QByteArray> encode(const TextFormat &format) const;
     // The bytes line has in the file, while it is still those bytes and encoding writes its
     // characters as the file's own encoding does; nothing otherwise.
     std::optional<QByteArrayView> fileBytes(qsizetype line, TextEncoding encoding) const;
@@ -115,6 +112,22 @@ private:
     QString takeText(qsizetype line);
     // A line of text put in place of line, which has no line break in it.
     void replaceInLine(qsizetype line, qsizetype column, qsizetype removed, QStringView text, Removed &out);
+    // The text the edited lines keep around an edit: before it in the first line, after it in
+    // the last. The longer holds its line's own text, to change where it lies.
+    struct Outside
+    {
+        QString head;
+        QString tail;
+        bool longTail = false;
+    };
+    // The head (to column head of first) and the tail (from column tailFrom of last), taken
+    // from their lines.
+    Outside takeOutside(qsizetype first, qsizetype last, qsizetype head, qsizetype tailFrom);
+    // The lines text makes between the head and the tail: the i-th break ends with ends[i]
+    // where given, the main end otherwise; the last line with lastEnd.
+    std::vector<Line> newLines(QStringView text, Outside outside, const std::vector<End> &ends, quint8 lastEnd);
+    // Lines first..last replaced by lines, in the table and the starts.
+    void putLines(qsizetype first, qsizetype last, const std::vector<Line> &lines);
 
     QByteArray m_bytes;
     TextEncoding m_encoding = TextEncoding::Utf8;

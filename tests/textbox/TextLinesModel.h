@@ -6,6 +6,7 @@
 #include "textbox/LineEnds.h"
 #include "textbox/TextLines.h"
 #include "textbox/TextScan.h"
+#include "support/TextFiles.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -109,7 +110,7 @@ inline void compareWithModel(const TextLines &lines, const Model &model, QRandom
                 const TextFormat format{encoding, main, finalLineEnd};
                 const QString fileText = lines.fileText(main);
                 const std::optional<QByteArray> whole = TextCodec::encode(fileText, format);
-                QVERIFY2(lines.encode(format) == whole,
+                QVERIFY2(TextFiles::encode(lines, format) == whole,
                          qPrintable(QStringLiteral("%1, main end %2, final end %3")
                                         .arg(TextCodec::encodingName(encoding)).arg(int(main)).arg(finalLineEnd)));
                 const std::optional<TextLines::Unencodable> stop = lines.firstUnencodable(encoding, main);

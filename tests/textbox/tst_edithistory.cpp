@@ -52,6 +52,7 @@ private Q_SLOTS:
     void eachTextIsHeldOnce();
     void theOldestStepsGoFirstToKeepToTheLimit();
     void aStepOverTheLimitStaysToUndo();
+    void overTheLimitWithOneStepToUndoTheFarthestRedoGoes();
     void undoingBackToTheSavedStateIsUnchanged_data();
     void undoingBackToTheSavedStateIsUnchanged();
     void aSavedStateDroppedByTheLimitIsNeverReached();
@@ -251,6 +252,31 @@ void EditHistoryTest::aStepOverTheLimitStaysToUndo()
     QVERIFY(!e.history.canUndo());
     QVERIFY(e.history.redo(e.lines));
     QCOMPARE(e.lines.text(), QString());
+}
+
+void EditHistoryTest::overTheLimitWithOneStepToUndoTheFarthestRedoGoes()
+{
+    // A small step, then two of 1000 characters each: 2000 bytes and a little once undone.
+    // Undoing the last fits under the limit; undoing the one before, with one step left to
+    // undo, does not: the farthest redo step goes, the step to undo and the nearer redo stay.
+    constexpr qint64 limit = 4000;
+    Edited e(QString(), limit);
+    e.edit(0, 0, QStringLiteral("x"));
+    e.edit(1, 0, QString(1000, QLatin1Char('b')));
+    e.edit(1001, 0, QString(1000, QLatin1Char('c')));
+    QVERIFY(e.history.undo(e.lines));
+    QCOMPARE(e.history.stepCount(), size_t(3));
+    QVERIFY(e.history.undo(e.lines));
+    QVERIFY(e.history.memoryUse() <= limit);
+    QCOMPARE(e.history.stepCount(), size_t(2));
+    QCOMPARE(e.lines.text(), QStringLiteral("x"));
+    QVERIFY(e.history.canUndo());
+    QVERIFY(e.history.redo(e.lines));
+    QCOMPARE(e.lines.text(), QStringLiteral("x") + QString(1000, QLatin1Char('b')));
+    QVERIFY(!e.history.canRedo());
+    QVERIFY(e.history.undo(e.lines) && e.history.undo(e.lines));
+    QCOMPARE(e.lines.text(), QString());
+    QVERIFY(!e.history.canUndo());
 }
 
 void EditHistoryTest::undoingBackToTheSavedStateIsUnchanged_data()

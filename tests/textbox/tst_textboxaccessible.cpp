@@ -77,6 +77,7 @@ private Q_SLOTS:
     void readsAtTheTextsEnds_data();
     void readsAtTheTextsEnds();
     void readsByRowsAsTheyShow();
+    void readsALongLineNearTheOffset();
     void editsTheText_data();
     void editsTheText();
 };
@@ -272,6 +273,25 @@ void TextBoxAccessibleTest::readsByRowsAsTheyShow()
     }
     QCOMPARE(start, -1);
     QVERIFY(row.isEmpty());
+}
+
+// A word or sentence of a line of hundreds of thousands of characters is read in the part
+// near the offset asked about, not copied whole for each question.
+void TextBoxAccessibleTest::readsALongLineNearTheOffset()
+{
+    const QString line = QString(200'000, QLatin1Char('x')) + QStringLiteral(" end.");
+    f->setText(line + QStringLiteral("\nnext"), 0, 0);
+    QAccessibleTextInterface *box = this->text();
+    QVERIFY(box);
+    for (const QAccessible::TextBoundaryType type : {QAccessible::WordBoundary, QAccessible::SentenceBoundary}) {
+        const Found found = itemOf(box, 100'000, type, Side::At);
+        QVERIFY2(found.start <= 100'000 && found.end > 100'000, qPrintable(describe(found)));
+        QVERIFY2(found.end - found.start <= 1024, qPrintable(QString::number(found.end - found.start)));
+        QCOMPARE(found.text, line.mid(found.start, found.end - found.start));
+    }
+    // Near the line's end the items are whole, as ever.
+    QCOMPARE(itemOf(box, 200'002, QAccessible::WordBoundary, Side::At), (Found{QStringLiteral("end"), 200'001, 200'004}));
+    QCOMPARE(itemOf(box, 200'006, QAccessible::WordBoundary, Side::At), (Found{QStringLiteral("next"), 200'006, 200'010}));
 }
 
 void TextBoxAccessibleTest::editsTheText_data()

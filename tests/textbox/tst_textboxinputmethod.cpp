@@ -63,6 +63,7 @@ private Q_SLOTS:
     void theCaretStandsWithinTheComposedText();
     void theComposedTextShowsAsTheInputMethodSays();
     void theInputMethodSelects();
+    void theInputMethodIsToldOfTheTextNearTheCaret();
     void aClickEndsTheComposing();
 };
 
@@ -83,6 +84,11 @@ void TextBoxInputMethodTest::aCommitReplacesTheRangeItNames_data()
     QTest::newRow("no range: put in at the caret") << "abef" << 2ll << 2ll << "cd" << 0 << 0 << "abcdef" << 4ll;
     QTest::newRow("kept within the caret's line") << "ab\ncd\nef" << 4ll << 4ll << "X" << -5 << 9 << "ab\nX\nef" << 4ll;
     QTest::newRow("over a selection") << "hello world" << 0ll << 5ll << "HI" << 0 << 0 << "HI world" << 2ll;
+    // With a selection the range counts as if the selection were gone: both go in one step.
+    QTest::newRow("a range before a selection") << "hello world" << 6ll << 11ll << "there" << -6 << 5 << "there " << 5ll;
+    QTest::newRow("a range after a selection") << "ab cd ef" << 0ll << 2ll << "X" << 1 << 2 << " X ef" << 2ll;
+    QTest::newRow("a range around a selection") << "abcdef" << 4ll << 2ll << "Z" << -1 << 2 << "aZf" << 2ll;
+    QTest::newRow("a selection and a range taken out") << "abcdef" << 1ll << 2ll << "" << 1 << 1 << "acef" << 2ll;
     QTest::newRow("from the line's start")
         << "ab\ncd" << 5ll << 5ll << "\u4F60" << -2 << 2 << "ab\n\u4F60" << 4ll;
 }
@@ -161,6 +167,44 @@ void TextBoxInputMethodTest::theInputMethodSelects()
     QCOMPARE(f->box->selectedText(), QStringLiteral("three"));
     QCOMPARE(f->box->anchor(), 8);
     QCOMPARE(f->box->position(), 13);
+}
+
+// In a long line the input method is told of a few hundred characters around the caret, and
+// counts its selections and ranges in them.
+void TextBoxInputMethodTest::theInputMethodIsToldOfTheTextNearTheCaret()
+{
+    QWidget *box = f->box;
+    const QString before(100'000, QLatin1Char('a'));
+    const QString after(100'000, QLatin1Char('b'));
+    f->setText(before + QStringLiteral("hello") + after + QStringLiteral("\nnext"), 100'003, 100'003);
+    const QString surrounding = box->inputMethodQuery(Qt::ImSurroundingText).toString();
+    const int caret = box->inputMethodQuery(Qt::ImCursorPosition).toInt();
+    QVERIFY2(surrounding.size() <= 1024, qPrintable(QString::number(surrounding.size())));
+    QCOMPARE(surrounding.mid(caret - 3, 5), QStringLiteral("hello"));
+    QCOMPARE(box->inputMethodQuery(Qt::ImAnchorPosition).toInt(), caret);
+
+    compose(QString(), {{QInputMethodEvent::Selection, caret - 3, 5, QVariant()}});
+    QCOMPARE(f->box->selectedText(), QStringLiteral("hello"));
+    QCOMPARE(box->inputMethodQuery(Qt::ImCurrentSelection).toString(), QStringLiteral("hello"));
+    // A selection of all of it is told of in part.
+    f->box->selectAll();
+    QVERIFY(box->inputMethodQuery(Qt::ImCurrentSelection).toString().size() <= 1024);
+
+    f->box->setCursorPosition(100'003);
+    QInputMethodEvent event;
+    event.setCommitString(QStringLiteral("HELLO"), -3, 5);
+    QCoreApplication::sendEvent(f->box, &event);
+    QCOMPARE(f->box->toPlainText(), before + QStringLiteral("HELLO") + after + QStringLiteral("\nnext"));
+    QCOMPARE(f->box->position(), 100'005);
+
+    // A character of two units at either edge of the text told of is not cut in two.
+    const QString pairs = QStringLiteral("\U0001F600").repeated(300);
+    f->setText(pairs + QStringLiteral("cd") + pairs, 601, 601);
+    const QString near = box->inputMethodQuery(Qt::ImSurroundingText).toString();
+    QVERIFY(near.size() < 600);
+    QVERIFY(!near.front().isLowSurrogate());
+    QVERIFY(!near.back().isHighSurrogate());
+    QCOMPARE(near.at(box->inputMethodQuery(Qt::ImCursorPosition).toInt() - 1), QLatin1Char('c'));
 }
 
 void TextBoxInputMethodTest::aClickEndsTheComposing()

@@ -6,6 +6,7 @@
 #include "textbox/TextScan.h"
 #include "platform/PathCodec.h"
 #include "support/FuzzSeeds.h"
+#include "support/TextFiles.h"
 #include "support/TestCase.h"
 
 #include <QStringDecoder>
@@ -87,7 +88,7 @@ void TextCodecTest::unchangedTextGivesTheSameBytes()
     QFETCH(QByteArray, bytes);
     // Each file here is a seed of the load's fuzz target, as are those of the tests below.
     QVERIFY(FuzzSeeds::write("PANOPTRA_TEXT_CORPUS", bytes));
-    const DecodedText decoded = TextCodec::decode(bytes);
+    const TextFiles::DecodedText decoded = TextFiles::decode(bytes);
     const std::optional<QByteArray> saved = TextCodec::encode(decoded.text, decoded.format);
     QVERIFY(saved);
     QCOMPARE(saved->toHex(' '), bytes.toHex(' '));
@@ -99,7 +100,7 @@ void TextCodecTest::everyByteSurvivesWindows1252()
     // units), so the file is read as Windows-1252.
     for (int b = 0; b < 256; ++b) {
         const QByteArray bytes = QByteArray(1, char(0xFF)) + char(b) + char(0xFF);
-        const DecodedText decoded = TextCodec::decode(bytes);
+        const TextFiles::DecodedText decoded = TextFiles::decode(bytes);
         QCOMPARE(decoded.format.encoding, TextEncoding::Windows1252);
         QCOMPARE(decoded.text.size(), 3);
         QCOMPARE(TextCodec::encode(decoded.text, decoded.format).value_or("-"), bytes);
@@ -172,7 +173,7 @@ void TextCodecTest::decoding()
     QFETCH(TextEncoding, encoding);
     QFETCH(LineEnd, lineEnd);
     QFETCH(bool, finalLineEnd);
-    const DecodedText decoded = TextCodec::decode(bytes);
+    const TextFiles::DecodedText decoded = TextFiles::decode(bytes);
     QCOMPARE(decoded.text, text);
     QCOMPARE(decoded.format.encoding, encoding);
     QCOMPARE(decoded.format.lineEnd, lineEnd);
@@ -197,7 +198,7 @@ void TextCodecTest::savingAddsALineEndOnlyWhereTheFileHadOne()
     QFETCH(QByteArray, file);
     QFETCH(QString, edited);
     QFETCH(QByteArray, saved);
-    const TextFormat format = TextCodec::decode(file).format;
+    const TextFormat format = TextFiles::decode(file).format;
     QCOMPARE(TextCodec::encode(edited, format).value_or("-"), saved);
     // A new document ends in a line end, in the form of this system.
     QCOMPARE(TextCodec::encode(QStringLiteral("new"), TextFormat()).value_or("-"), QByteArray("new\n"));
@@ -225,7 +226,7 @@ void TextCodecTest::charactersTheEncodingCannotHoldFailTheSave()
     QFETCH(QByteArray, file);
     QFETCH(QString, typed);
     QFETCH(bool, fits);
-    const DecodedText decoded = TextCodec::decode(file);
+    const TextFiles::DecodedText decoded = TextFiles::decode(file);
     QCOMPARE(TextCodec::encode(decoded.text + typed, decoded.format).has_value(), fits);
 }
 
@@ -295,7 +296,7 @@ void TextCodecTest::anyPiecesGiveTheSameText()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(FuzzSeeds::write("PANOPTRA_TEXT_CORPUS", bytes));
-    const DecodedText decoded = TextCodec::decode(bytes);
+    const TextFiles::DecodedText decoded = TextFiles::decode(bytes);
     TextScan whole;
     whole.add(bytes);
     const TextEncoding encoding = whole.encoding();
@@ -348,7 +349,7 @@ void TextCodecTest::textPutInHasPlainBreaks()
     QFETCH(QString, plain);
     QCOMPARE(TextCodec::withPlainLineBreaks(text), plain);
     TextLines lines(plain);
-    const TextLines::Read again = TextLines::fromBytes(lines.encode(TextFormat()).value_or("-"), TextEncoding::Utf8);
+    const TextLines::Read again = TextLines::fromBytes(TextFiles::encode(lines, TextFormat()).value_or("-"), TextEncoding::Utf8);
     QCOMPARE(again.lines.text(), lines.text() + (plain.endsWith(QLatin1Char('\n')) || plain.isEmpty() ? QString() : QStringLiteral("\n")));
 }
 

@@ -5,6 +5,7 @@
 #include "textbox/TextLines.h"
 #include "textbox/TextScan.h"
 #include "support/TestCase.h"
+#include "support/TextFiles.h"
 
 #include <QTest>
 
@@ -148,7 +149,7 @@ void TextEncoderTest::aCharacterTheEncodingCannotHoldEndsThePieces()
     joined(encoder, &failed);
     QVERIFY(failed);
     QVERIFY(!encoder.next());
-    QVERIFY(!read.lines.encode(read.format));
+    QVERIFY(!TextFiles::encode(read.lines, read.format));
 }
 
 void TextEncoderTest::anEmptiedTextSavesAsAnEmptyFile_data()
@@ -178,13 +179,13 @@ void TextEncoderTest::anEmptiedTextSavesAsAnEmptyFile()
     for (const bool finalLineEnd : {true, false}) {
         TextFormat format = read.format;
         format.finalLineEnd = finalLineEnd || read.format.finalLineEnd;
-        QCOMPARE(read.lines.encode(format).value_or("-"), saved);
+        QCOMPARE(TextFiles::encode(read.lines, format).value_or("-"), saved);
         TextEncoder encoder(read.lines, format);
         QCOMPARE(encoder.size(), saved.size());
         QCOMPARE(TextCodec::encode(read.lines.fileText(format.lineEnd), format).value_or("-"), saved);
     }
     // A new document too.
-    QCOMPARE(TextLines().encode(TextFormat()).value_or("-"), QByteArray());
+    QCOMPARE(TextFiles::encode(TextLines(), TextFormat()).value_or("-"), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TextEncoderTest)

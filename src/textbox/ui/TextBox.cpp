@@ -31,15 +31,22 @@ TextBox::TextBox(Clipboard &clipboard, QWidget *parent) : QAbstractScrollArea(pa
     measureFont();
     m_rows.reset(1);
     verticalScrollBar()->setSingleStep(1);
+    connect(&m_document, &TextBoxDocument::aboutToChange, this, &TextBox::releaseTexts);
+    connect(&m_document, &TextBoxDocument::contentsReplaced, this, &TextBox::changed);
+    connect(&m_document, &TextBoxDocument::contentsChange, this, &TextBox::contentsChange);
+    connect(&m_document, &TextBoxDocument::reset, this, &TextBox::showNewText);
 }
 
 TextBox::~TextBox() = default;
 
 void TextBox::setLines(TextLines lines)
 {
-    const qint64 removed = m_lines.characterCount();
-    m_lines = std::move(lines);
-    m_history.clear();
+    m_document.setLines(std::move(lines));
+    Q_EMIT cursorPositionChanged();
+}
+
+void TextBox::showNewText()
+{
     forgetLayouts();
     setTop({});
     m_anchor = m_position = 0;
@@ -47,8 +54,6 @@ void TextBox::setLines(TextLines lines)
     m_preedit.clear();
     updateScrollBar();
     viewport()->update();
-    Q_EMIT contentsChange(0, removed, m_lines.characterCount());
-    Q_EMIT cursorPositionChanged();
 }
 
 void TextBox::setPlainText(QStringView text)
@@ -73,7 +78,7 @@ void TextBox::select(qint64 anchor, qint64 position)
     if (!m_preedit.isEmpty())
         forgetLayoutFrom(m_position);
     m_wantedX = -1;
-    m_history.closeTyping();
+    m_document.closeTyping();
     caretMoved();
 }
 

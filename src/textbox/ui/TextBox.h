@@ -1,8 +1,7 @@
 #pragma once
 
-#include "textbox/EditHistory.h"
 #include "textbox/RowCounts.h"
-#include "textbox/TextLines.h"
+#include "textbox/TextBoxDocument.h"
 #include "textbox/ui/LineLayout.h"
 
 #include <QAbstractScrollArea>
@@ -20,8 +19,10 @@ class QMimeData;
 // The editor's text box: plain text in lines that wrap at the box's width, a caret and a
 // selection, typing, the usual keys and mouse, undo and redo. It lays out only the lines it
 // shows, so a file of half a million lines opens as fast as a short one, and of a long line only
-// the part it shows (LineLayout); the text itself is TextLines, which keeps a file's lines as
-// its bytes until they are edited.
+// the part it shows (LineLayout). The text, its edits and their history are its document's
+// (TextBoxDocument, over TextLines, which keeps a file's lines as its bytes until they are
+// edited); the box shows it, keeps the caret, and turns keys, mouse and input methods into
+// the document's edits.
 class TextBox : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -39,6 +40,7 @@ public:
     explicit TextBox(Clipboard &clipboard, QWidget *parent = nullptr);
     ~TextBox() override;
 
+    const TextBoxDocument &document() const { return m_document; }
     const TextLines &lines() const { return m_lines; }
     // A new text: the caret at its start, nothing to undo.
     void setLines(TextLines lines);
@@ -73,13 +75,13 @@ public:
     void moveSelectionTo(qint64 position);
     void undo();
     void redo();
-    bool canUndo() const { return m_history.canUndo(); }
+    bool canUndo() const { return m_document.canUndo(); }
     // Whether the text differs from the one marked unchanged (a new text is): undoing or
     // redoing back to that one makes it unchanged again.
-    bool isModified() const { return m_history.isModified(); }
+    bool isModified() const { return m_document.isModified(); }
     // false: the text as it stands is the unchanged one; true: no text the history reaches is.
     void setModified(bool modified);
-    const EditHistory &history() const { return m_history; }
+    const EditHistory &history() const { return m_document.history(); }
 
     // Scrolls as little as needed to show position.
     void showPosition(qint64 position);
@@ -148,6 +150,10 @@ private:
     qint64 rowEndAt(bool home) const;
     // The input method is asked to commit what it is composing; what it keeps goes.
     void commitPreedit();
+    // The text input methods are told of around from..to: of their lines, at most
+    // surroundingReach characters each side.
+    static constexpr qint64 surroundingReach = 256;
+    std::pair<qint64, qint64> surroundingOf(qint64 from, qint64 to) const;
     void forgetLayouts();
     // The layout of position's line laid out anew from position on.
     void forgetLayoutFrom(qint64 position);
@@ -193,19 +199,19 @@ private:
     // A drop from this box moves its text, or with Ctrl copies it; one from elsewhere copies.
     Qt::DropAction dropActionFor(const QDropEvent *event) const;
     bool isFromHere(const QDropEvent *event) const;
-    // Replaces from..to, recording the step; the caret goes after the new text.
-    // ends, where given, are the ends of text's line breaks.
-    void replace(qint64 from, qint64 to, QStringView text, bool typed = false,
-                 const std::vector<TextLines::End> &ends = {});
+    // Replaces from..to as one step to undo (typed: one that may join the typing before it);
+    // the caret goes after the new text.
+    void replace(qint64 from, qint64 to, QStringView text, bool typed = false);
+    // The caret, with nothing selected, where an edit left it.
+    void placeCaretAfterEdit(qint64 position);
     // The layouts of the lines from..to let go of their texts, so that a long line changes in
     // place.
     void releaseTexts(qint64 from, qint64 to);
-    // The ends of the line breaks between from and to.
-    std::vector<TextLines::End> endsBetween(qint64 from, qint64 to) const;
     void startDrag();
-    // An undo or redo made: shown, reported, the caret after what it put in.
-    void applyChange(const EditHistory::Change &change);
-    void changed(qsizetype firstLine, qint64 position, const QString &removed, QStringView added);
+    // The document changed: the layouts, rows and top line follow, assistive tools are told.
+    void changed(qint64 position, QStringView removed, QStringView added);
+    // The document holds a new text: shown from its start, the caret there.
+    void showNewText();
     void copy();
     void cut();
     void paste();
@@ -231,8 +237,9 @@ private:
     int rowHeight() const { return m_rowHeight; }
 
     Clipboard &m_clipboard;
-    TextLines m_lines;
-    EditHistory m_history;
+    TextBoxDocument m_document;
+    // The document's lines, which the box shows: read here, changed only by the document.
+    const TextLines &m_lines = m_document.lines();
     mutable RowCounts m_rows;
     mutable std::map<qsizetype, std::unique_ptr<LineLayout>> m_layouts;
     // The first line shown and its first row shown; -1 or where that row begins.

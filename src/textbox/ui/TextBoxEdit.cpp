@@ -9,8 +9,9 @@
 
 #include <algorithm>
 
-void TextBox::changed(qsizetype firstLine, qint64 position, const QString &removed, QStringView added)
+void TextBox::changed(qint64 position, QStringView removed, QStringView added)
 {
+    const qsizetype firstLine = m_lines.lineAt(position);
     const qsizetype removedLines = removed.count(QLatin1Char('\n')) + 1;
     const qsizetype addedLines = added.count(QLatin1Char('\n')) + 1;
     // The first line keeps what it had laid out before the edit; the lines after the edit keep
@@ -42,27 +43,20 @@ void TextBox::changed(qsizetype firstLine, qint64 position, const QString &remov
     // keeps the view where it is.
     setTop({m_top.line, std::min(m_top.row, rowsOf(m_top.line) - 1)});
     if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent event(this, int(position), removed, added.toString());
+        QAccessibleTextUpdateEvent event(this, int(position), removed.toString(), added.toString());
         QAccessible::updateAccessibility(&event);
     }
-    Q_EMIT contentsChange(position, removed.size(), added.size());
 }
 
-void TextBox::replace(qint64 from, qint64 to, QStringView text, bool typed, const std::vector<TextLines::End> &ends)
+void TextBox::replace(qint64 from, qint64 to, QStringView text, bool typed)
 {
-    const qsizetype firstLine = m_lines.lineAt(from);
-    releaseTexts(from, to);
-    TextLines::Removed removed = m_lines.replace(from, to, text, ends);
-    // Shared, not copied: the history keeps it; the step is recorded before the change is told,
-    // so that whoever hears of it finds the history as it now is.
-    const QString removedText = removed.text;
-    m_history.record(from, std::move(removed), text, typed);
-    changed(firstLine, from, removedText, text);
-    const qint64 caret = from + text.size();
-    m_anchor = m_position = caret;
+    placeCaretAfterEdit(m_document.replace(from, to, text, typed ? TextBoxDocument::Kind::Typed : TextBoxDocument::Kind::Whole));
+}
+
+void TextBox::placeCaretAfterEdit(qint64 position)
+{
+    m_anchor = m_position = position;
     m_wantedX = -1;
-    if (!typed)
-        m_history.closeTyping();
     caretMoved();
 }
 
@@ -84,33 +78,13 @@ void TextBox::replaceText(qint64 from, qint64 to, QStringView text)
 {
     from = std::clamp<qint64>(from, 0, characterCount());
     to = std::clamp<qint64>(to, 0, characterCount());
-    if (from > to)
-        std::swap(from, to);
     if (from != to || !text.isEmpty())
         replace(from, to, text);
 }
 
-void TextBox::applyChange(const EditHistory::Change &change)
-{
-    changed(m_lines.lineAt(change.position), change.position, change.removed, change.inserted);
-    const qint64 caret = change.position + change.inserted.size();
-    select(caret, caret);
-}
-
 void TextBox::setModified(bool modified)
 {
-    if (modified)
-        m_history.forgetSaved();
-    else
-        m_history.markSaved();
-}
-
-std::vector<TextLines::End> TextBox::endsBetween(qint64 from, qint64 to) const
-{
-    std::vector<TextLines::End> ends;
-    for (qsizetype line = m_lines.lineAt(from); line < m_lines.lineAt(to); ++line)
-        ends.push_back(m_lines.lineEnd(line));
-    return ends;
+    m_document.setModified(modified);
 }
 
 void TextBox::moveSelectionTo(qint64 position)
@@ -119,41 +93,24 @@ void TextBox::moveSelectionTo(qint64 position)
     const qint64 end = selectionEnd();
     if (m_readOnly || start == end || (position >= start && position <= end))
         return;
-    // The stretch from the selection to position replaced by the same text in the new order:
-    // one step to undo, and the breaks in it keep their ends.
-    const bool down = position > end;
-    const qint64 from = down ? start : position;
-    const qint64 to = down ? position : end;
-    const qint64 otherFrom = down ? end : position;
-    const qint64 otherTo = down ? position : start;
-    const QString moved = m_lines.text(start, end);
-    const QString other = m_lines.text(otherFrom, otherTo);
-    std::vector<TextLines::End> ends = endsBetween(down ? otherFrom : start, down ? otherTo : end);
-    const std::vector<TextLines::End> second = endsBetween(down ? start : otherFrom, down ? end : otherTo);
-    ends.insert(ends.end(), second.begin(), second.end());
-    replace(from, to, down ? other + moved : moved + other, false, ends);
-    const qint64 movedFrom = down ? to - moved.size() : from;
-    select(movedFrom, movedFrom + moved.size());
+    const qint64 movedFrom = m_document.moveText(start, end, position);
+    select(movedFrom, movedFrom + (end - start));
 }
 
 void TextBox::undo()
 {
     if (m_readOnly)
         return;
-    if (const std::optional<std::pair<qint64, qint64>> range = m_history.rangeToUndo())
-        releaseTexts(range->first, range->second);
-    if (const std::optional<EditHistory::Change> change = m_history.undo(m_lines))
-        applyChange(*change);
+    if (const std::optional<qint64> caret = m_document.undo())
+        select(*caret, *caret);
 }
 
 void TextBox::redo()
 {
     if (m_readOnly)
         return;
-    if (const std::optional<std::pair<qint64, qint64>> range = m_history.rangeToRedo())
-        releaseTexts(range->first, range->second);
-    if (const std::optional<EditHistory::Change> change = m_history.redo(m_lines))
-        applyChange(*change);
+    if (const std::optional<qint64> caret = m_document.redo())
+        select(*caret, *caret);
 }
 
 void TextBox::copy()

@@ -399,8 +399,8 @@ void TextBox::contextMenuEvent(QContextMenuEvent *event)
         action->setEnabled(enabled);
     };
     const bool editable = !m_readOnly;
-    add(tr("&Undo"), QKeySequence::Undo, editable && m_history.canUndo(), [this] { undo(); });
-    add(tr("&Redo"), QKeySequence::Redo, editable && m_history.canRedo(), [this] { redo(); });
+    add(tr("&Undo"), QKeySequence::Undo, editable && m_document.canUndo(), [this] { undo(); });
+    add(tr("&Redo"), QKeySequence::Redo, editable && m_document.canRedo(), [this] { redo(); });
     menu.addSeparator();
     add(tr("Cu&t"), QKeySequence::Cut, editable && hasSelection(), [this] { cut(); });
     add(tr("&Copy"), QKeySequence::Copy, hasSelection(), [this] { copy(); });

@@ -3,6 +3,7 @@
 #include "textbox/ui/TextBox.h"
 
 #include "textbox/TextCodec.h"
+#include "textbox/ui/TextItems.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -27,23 +28,20 @@ void TextBox::inputMethodEvent(QInputMethodEvent *event)
         m_preedit.clear();
         forgetLayoutFrom(m_position);
     }
-    // Input replaces the selection: together with what is committed, one step to undo, unless
-    // the input method names a range of its own to replace.
-    bool committed = false;
-    if (input && hasSelection()) {
-        committed = event->replacementStart() == 0 && event->replacementLength() == 0;
-        insertText(committed ? commit : QString());
-    }
-    if (!committed && (!commit.isEmpty() || event->replacementLength() > 0)) {
-        // The range is counted from the caret, within its line: the surrounding text the input
-        // method was told of.
-        const qsizetype line = m_lines.lineAt(m_position);
-        const qint64 start = m_lines.lineStart(line);
-        const qint64 end = start + m_lines.lineLength(line);
-        const qint64 from = std::clamp<qint64>(m_position + event->replacementStart(), start, end);
-        const qint64 to = std::clamp<qint64>(from + event->replacementLength(), from, end);
-        if (from != to || !commit.isEmpty())
-            replace(from, to, commit);
+    // Input replaces the selection, and what the input method commits the range it names,
+    // counted from the caret within the text it was told of: one step to undo.
+    const qint64 start = selectionStart();
+    const qint64 end = selectionEnd();
+    if (input && (start != end || !commit.isEmpty() || event->replacementLength() > 0)) {
+        // The range is counted as if the selection were gone already.
+        const std::pair<qint64, qint64> told = surroundingOf(start, end);
+        const qint64 before = start - told.first;
+        const qint64 after = told.second - end;
+        const qint64 from = std::clamp<qint64>(event->replacementStart(), -before, after);
+        const qint64 to = std::clamp<qint64>(from + event->replacementLength(), from, after);
+        const auto inText = [&](qint64 offset) { return offset <= 0 ? start + offset : end + offset; };
+        if (start != end || from != to || !commit.isEmpty())
+            placeCaretAfterEdit(m_document.replaceBeside(start, end, inText(from), inText(to), commit));
     }
     m_preedit = event->preeditString();
     m_preeditCaret = int(m_preedit.size());
@@ -62,9 +60,9 @@ void TextBox::inputMethodEvent(QInputMethodEvent *event)
             break;
         }
         case QInputMethodEvent::Selection: {
-            // Counted from the start of the caret's line, the surrounding text.
-            const qint64 start = m_lines.lineStart(m_lines.lineAt(m_position));
-            select(start + attribute.start, start + attribute.start + attribute.length);
+            // Counted from the start of the surrounding text.
+            const qint64 from = surroundingOf(m_position, m_position).first;
+            select(from + attribute.start, from + attribute.start + attribute.length);
             break;
         }
         default:
@@ -100,22 +98,31 @@ LineLayout::Preedit TextBox::preeditOf(qsizetype line) const
     return {m_position - m_lines.lineStart(line), m_preedit, m_preeditCaret, m_preeditCaretShown, m_preeditFormats};
 }
 
+std::pair<qint64, qint64> TextBox::surroundingOf(qint64 from, qint64 to) const
+{
+    const qsizetype last = m_lines.lineAt(to);
+    return TextItems::around(m_lines, m_lines.lineStart(m_lines.lineAt(from)),
+                             m_lines.lineStart(last) + m_lines.lineLength(last), from, to, surroundingReach);
+}
+
 QVariant TextBox::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const qsizetype line = m_lines.lineAt(m_position);
-    const qint64 start = m_lines.lineStart(line);
+    // Input methods are told of the text near the caret, never of the whole of a long line.
+    const std::pair<qint64, qint64> surrounding = surroundingOf(m_position, m_position);
     switch (query) {
     case Qt::ImCursorRectangle:
         // Within text being composed, at the input method's caret.
         return cursorRect(m_position);
     case Qt::ImCursorPosition:
-        return int(m_position - start);
+        return int(m_position - surrounding.first);
     case Qt::ImAnchorPosition:
-        return int(std::clamp<qint64>(m_anchor - start, 0, m_lines.lineLength(line)));
+        return int(std::clamp<qint64>(m_anchor, surrounding.first, surrounding.second) - surrounding.first);
     case Qt::ImSurroundingText:
-        return m_lines.line(line);
+        return m_lines.text(surrounding.first, surrounding.second);
     case Qt::ImCurrentSelection:
-        return selectedText();
+        // As much of it as lies in the surrounding text.
+        return m_lines.text(std::clamp(selectionStart(), surrounding.first, surrounding.second),
+                            std::clamp(selectionEnd(), surrounding.first, surrounding.second));
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }

@@ -58,13 +58,15 @@ TextItems::Item TextItems::find(const TextLines &lines, qint64 offset, QAccessib
     // its line: the lines around offset decide the item, with a line on each side for the
     // places at their edges. Where the item reaches the stretch's edge it may go on beyond
     // (blank lines, say): the stretch grows that way and the item is found again.
+    // The stretch is cut to a bounded reach around offset, and grows no further where cut.
     const qsizetype last = lines.lineCount() - 1;
     const qsizetype line = lines.lineAt(offset);
     qsizetype first = std::max<qsizetype>(line - 1, 0);
     qsizetype after = std::min(line + 1, last);
-    for (qsizetype reach = 1;; reach *= 2) {
-        const qint64 from = lines.lineStart(first);
-        const qint64 to = after < last ? lines.lineStart(after + 1) : count;
+    for (qsizetype more = 1;; more *= 2) {
+        const qint64 linesFrom = lines.lineStart(first);
+        const qint64 linesTo = after < last ? lines.lineStart(after + 1) : count;
+        const auto [from, to] = around(lines, linesFrom, linesTo, offset, offset, reach);
         const AccessibleString stretch(lines.text(from, to));
         const int local = int(offset - from);
         int start = -1;
@@ -86,13 +88,27 @@ TextItems::Item TextItems::find(const TextLines &lines, qint64 offset, QAccessib
         }
         // An item found before or at offset starts at or beyond the stretch's start; one at or
         // after it ends at or beyond its end.
-        const bool growBack = first > 0 && side != Side::After && start <= 0;
-        const bool growOn = after < last && side != Side::Before && (end < 0 || end >= stretch.characterCount());
+        const bool growBack = first > 0 && from == linesFrom && side != Side::After && start <= 0;
+        const bool growOn = after < last && to == linesTo && side != Side::Before
+            && (end < 0 || end >= stretch.characterCount());
         if (!growBack && !growOn)
             return {start < 0 ? -1 : from + start, end < 0 ? -1 : from + end, text};
         if (growBack)
-            first = std::max<qsizetype>(first - reach, 0);
+            first = std::max<qsizetype>(first - more, 0);
         if (growOn)
-            after = std::min(after + reach, last);
+            after = std::min(after + more, last);
     }
+}
+
+std::pair<qint64, qint64> TextItems::around(const TextLines &lines, qint64 lower, qint64 upper, qint64 from, qint64 to,
+                                            qint64 reach)
+{
+    qint64 start = std::max(lower, from - reach);
+    qint64 end = std::min(upper, to + reach);
+    // A pair cut at either edge is taken whole.
+    if (start > lower && lines.text(start, start + 1).front().isLowSurrogate())
+        --start;
+    if (end < upper && lines.text(end - 1, end).front().isHighSurrogate())
+        ++end;
+    return {start, end};
 }
