@@ -2,6 +2,7 @@
 
 #include "picview/WmfObjectTable.h"
 #include "picview/WmfReader.h"
+#include "picview/WmfRecords.h"
 #include "picview/WmfWork.h"
 
 #include <QBrush>
@@ -58,8 +59,23 @@ private:
     };
 
     void play(quint16 function, quint32 words, WmfReader &r);
-    void playShape(quint16 function, WmfReader &r);
-    void playBitmap(quint16 function, quint32 words, WmfReader &r);
+    // One function for each family of records, all of one signature for the table of records
+    // in play().
+    void playDcState(quint16 function, quint32 words, WmfReader &r);
+    void playWindow(quint16 function, quint32 words, WmfReader &r);
+    void playMode(quint16 function, quint32 words, WmfReader &r);
+    void playColor(quint16 function, quint32 words, WmfReader &r);
+    void playClip(quint16 function, quint32 words, WmfReader &r);
+    void playObject(quint16 function, quint32 words, WmfReader &r);
+    void playText(quint16 function, quint32 words, WmfReader &r);
+    void playLine(quint16 function, quint32 words, WmfReader &r);
+    void playBox(quint16 function, quint32 words, WmfReader &r);
+    void playArc(quint16 function, quint32 words, WmfReader &r);
+    void playPoly(quint16 function, quint32 words, WmfReader &r);
+    void playPolyPolygon(quint16 function, quint32 words, WmfReader &r);
+    void playPixel(quint16 function, quint32 words, WmfReader &r);
+    void playPatternFill(quint16 function, quint32 words, WmfReader &r);
+    void playDib(quint16 function, quint32 words, WmfReader &r);
 
     void applyTransform();
     void applyTools();
@@ -82,11 +98,8 @@ private:
     qreal perimeter(const QRectF &logical) const;
     qreal length(const QPolygonF &points, bool closed) const;
     std::optional<QPolygonF> polygon(WmfReader &r, int count);
-    void drawShape(quint16 function, const QRectF &box, const QPointF &corner);
-    void arcFigure(quint16 function, WmfReader &r);
-    void text(const QPointF &at, const QByteArray &bytes, const std::optional<QRectF> &opaqueRect,
-              const QList<qint16> &widths = {});
-    void drawDib(WmfReader &r, const QRectF &source, const QRectF &dest);
+    void text(const WmfRecords::Text &record);
+    void drawDib(WmfReader &r, const WmfRecords::Blit &blit);
     void setClip(const QRectF &logical, bool exclude);
     void selectObject(int index);
 
