@@ -1,9 +1,9 @@
 #include "picview/WmfPlayback.h"
 
 #include "picview/WmfBitmap.h"
+#include "picview/WmfFonts.h"
 #include "picview/WmfText.h"
 
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -33,9 +33,10 @@ QColor colorRef(quint32 value)
 
 } // namespace
 
-WmfPlayback::WmfPlayback(const Wmf::Header &header, const QRectF &frame, const QRectF &target, QPainter *painter)
-    : m_header(header), m_frame(frame), m_target(target), m_painter(painter), m_objects(header.objectCount),
-      m_work(0)
+WmfPlayback::WmfPlayback(const Wmf::Header &header, const QRectF &frame, const QRectF &target, QPainter *painter,
+                         WmfFonts &fonts)
+    : m_header(header), m_frame(frame), m_target(target), m_painter(painter), m_fonts(fonts),
+      m_objects(header.objectCount), m_work(0)
 {
     const qreal sx = target.width() / frame.width();
     const qreal sy = target.height() / frame.height();
@@ -213,7 +214,6 @@ void WmfPlayback::selectObject(int index)
         m_state.brush = *brush;
     } else if (const auto *font = std::get_if<Wmf::FontObject>(object)) {
         m_state.font = *font;
-        m_state.fontFace = Wmf::font(*font);
     }
     applyTools();
 }
@@ -239,10 +239,9 @@ void WmfPlayback::text(const WmfRecords::Text &record)
     const int pixels = int(qBound(1.0, std::round(wanted), qreal(maxFontPixels)));
     // Measuring, the text counts at the size asked for, beyond what is ever drawn.
     const qreal factor = m_painter ? 1.0 : qMax(wanted, 1.0) / pixels;
-    QFont font = m_state.fontFace;
-    font.setPixelSize(pixels);
     const QString string = Wmf::decodeText(record.bytes, m_state.font.charset);
-    const QFontMetricsF metrics(font);
+    const WmfFonts::Face &face = m_fonts.face(m_state.font, pixels, string);
+    const QFontMetricsF &metrics = face.metrics;
     // Where the metafile gives each character's width, each is drawn where it says, whatever
     // the width of the font that stands in for the one it was made with.
     const QList<qreal> starts = Wmf::characterStarts(record.widths, string.size(), qAbs(m_transform.m11()));
@@ -275,7 +274,7 @@ void WmfPlayback::text(const WmfRecords::Text &record)
         if (!opaque && m_state.opaqueBack)
             m_painter->fillRect(cell, m_state.backColor);
         m_painter->setPen(m_state.textColor);
-        m_painter->setFont(font);
+        m_painter->setFont(face.font);
         if (starts.isEmpty()) {
             m_painter->drawText(QPointF(0, ascent), string);
         } else {

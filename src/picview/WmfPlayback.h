@@ -7,7 +7,6 @@
 
 #include <QBrush>
 #include <QColor>
-#include <QFont>
 #include <QList>
 #include <QPen>
 #include <QPolygonF>
@@ -19,6 +18,7 @@
 #include <vector>
 
 class QPainter;
+class WmfFonts;
 
 // One play of a metafile's records with the frame filling a target rectangle: onto a painter,
 // or, without one, only measuring what the records would draw (where, and at what cost).
@@ -27,8 +27,10 @@ class QPainter;
 class WmfPlayback
 {
 public:
-    // frame: the picture's frame in frame units; painter: nothing to measure only.
-    WmfPlayback(const Wmf::Header &header, const QRectF &frame, const QRectF &target, QPainter *painter);
+    // frame: the picture's frame in frame units; painter: nothing to measure only; fonts: the
+    // text's fonts, kept for the next play.
+    WmfPlayback(const Wmf::Header &header, const QRectF &frame, const QRectF &target, QPainter *painter,
+                WmfFonts &fonts);
 
     // Every record from the first, up to the end-of-file record, the first record that does not
     // fit the file, or the point where the work allowed is spent.
@@ -48,7 +50,6 @@ private:
         Wmf::BrushObject brush{
             .style = 0, .color = qRgb(255, 255, 255), .hatch = 0, .pattern = QImage(), .monochrome = false};
         Wmf::FontObject font;
-        QFont fontFace;
         QColor textColor{Qt::black};
         QColor backColor{Qt::white};
         bool opaqueBack = true;
@@ -107,6 +108,7 @@ private:
     const QRectF m_frame;
     const QRectF m_target;
     QPainter *m_painter;
+    WmfFonts &m_fonts;
     // The painter's own transform, under the player's.
     QTransform m_base;
     QTransform m_frameToTarget;
