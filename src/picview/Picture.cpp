@@ -1,5 +1,6 @@
 #include "picview/Picture.h"
 
+#include "picview/WmfFonts.h"
 #include "picview/WmfPlayer.h"
 
 #include <QPainter>
@@ -17,7 +18,7 @@ Picture Picture::raster(Kind kind, const QImage &image, const QByteArray &bytes)
     return picture;
 }
 
-Picture Picture::metafile(const QByteArray &bytes, const Wmf::Header &header)
+Picture Picture::metafile(const QByteArray &bytes, const Wmf::Header &header, std::shared_ptr<WmfFonts> fonts)
 {
     Picture picture;
     const QSize frameUnits = header.bounds.size();
@@ -26,6 +27,7 @@ Picture Picture::metafile(const QByteArray &bytes, const Wmf::Header &header)
     picture.m_kind = Kind::Metafile;
     picture.m_bytes = bytes;
     picture.m_header = header;
+    picture.m_fonts = fonts ? std::move(fonts) : std::make_shared<WmfFonts>();
     picture.m_twips = QSizeF(frameUnits.width() * twipsPerInch / header.unitsPerInch,
                              frameUnits.height() * twipsPerInch / header.unitsPerInch);
     return picture;
@@ -42,7 +44,7 @@ void Picture::draw(QPainter &painter, const QRectF &target) const
     if (isNull() || target.isEmpty())
         return;
     if (m_kind == Kind::Metafile) {
-        WmfPlayer::play(m_bytes, m_header, painter, target);
+        WmfPlayer::play(m_bytes, m_header, painter, target, *m_fonts);
         return;
     }
     painter.save();
@@ -51,6 +53,11 @@ void Picture::draw(QPainter &painter, const QRectF &target) const
     painter.setRenderHint(QPainter::SmoothPixmapTransform, reducing);
     painter.drawImage(target, m_image);
     painter.restore();
+}
+
+int Picture::fontsMade() const
+{
+    return m_fonts ? m_fonts->made() : 0;
 }
 
 QImage Picture::toImage() const

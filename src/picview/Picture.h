@@ -8,7 +8,10 @@
 #include <QSize>
 #include <QSizeF>
 
+#include <memory>
+
 class QPainter;
+class WmfFonts;
 
 // A picture read from a file: its kind, what it draws, the file's own bytes and its size at
 // 96 dots per inch, in twips (1/1440 inch) and in HIMETRIC (1/100 mm). A null picture is the
@@ -25,8 +28,10 @@ public:
     Picture() = default;
     // A raster picture (bitmap or icon) of the decoded image and the bytes it came from.
     static Picture raster(Kind kind, const QImage &image, const QByteArray &bytes);
-    // A metafile of the header that WmfPlayer::inspect gave for its bytes.
-    static Picture metafile(const QByteArray &bytes, const Wmf::Header &header);
+    // A metafile of the header that WmfPlayer::inspect gave for its bytes, and the fonts it
+    // made, which every drawing of the picture (and of its copies) then shares.
+    static Picture metafile(const QByteArray &bytes, const Wmf::Header &header,
+                            std::shared_ptr<WmfFonts> fonts = nullptr);
 
     bool isNull() const { return m_kind == Kind::None; }
     Kind kind() const { return m_kind; }
@@ -44,10 +49,14 @@ public:
 
     static constexpr int maxImageSide = 16384;
 
+    // How many fonts drawing the metafile has made so far (each distinct font and size once).
+    int fontsMade() const;
+
 private:
     Kind m_kind = Kind::None;
     QImage m_image;
     QByteArray m_bytes;
     Wmf::Header m_header;
+    std::shared_ptr<WmfFonts> m_fonts;
     QSizeF m_twips;
 };

@@ -1,5 +1,6 @@
 #include "picview/PictureFile.h"
 
+#include "picview/WmfFonts.h"
 #include "picview/WmfPlayer.h"
 #include "platform/FileServices.h"
 
@@ -38,8 +39,9 @@ bool fitsLimits(const QSize &size)
 
 std::optional<Picture> decode(const QByteArray &bytes)
 {
-    if (const std::optional<Wmf::Header> header = WmfPlayer::inspect(bytes)) {
-        const Picture picture = Picture::metafile(bytes, *header);
+    auto fonts = std::make_shared<WmfFonts>();
+    if (const std::optional<Wmf::Header> header = WmfPlayer::inspect(bytes, *fonts)) {
+        const Picture picture = Picture::metafile(bytes, *header, std::move(fonts));
         const QSizeF pixels = picture.twipsSize() * (Picture::dotsPerInch / Picture::twipsPerInch);
         if (picture.isNull() || pixels.width() > maxSide || pixels.height() > maxSide)
             return std::nullopt;

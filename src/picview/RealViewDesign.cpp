@@ -21,16 +21,18 @@ const QList<MenuEntry> &menuTable()
 
 QString openFilter()
 {
-    // The file system tells case apart, so each ending is listed in the case forms a name
-    // commonly has; the JPEG names are ours.
-    static const char *const endings[] = {"Bmp", "Cur", "Gif", "Ico", "Jpg", "Wmf", "Jpeg"};
+    // The dialog shows the caption alone; the patterns after it are the ones it matches with.
+    // The file system tells case apart, so each letter of an ending matches either case; the
+    // JPEG name is ours.
+    static const char *const endings[] = {"bmp", "cur", "gif", "ico", "jpg", "wmf", "jpeg"};
     QStringList patterns;
     for (const char *ending : endings) {
-        const QString name = QLatin1String(ending);
-        for (const QString &form : {name, name.toUpper(), name.toLower()})
-            patterns << QStringLiteral("*.") + form;
+        QString pattern = QStringLiteral("*.");
+        for (const QChar letter : QLatin1String(ending))
+            pattern += QLatin1Char('[') + letter.toUpper() + letter + QLatin1Char(']');
+        patterns << pattern;
     }
-    return QStringLiteral("Pictures (%1)").arg(patterns.join(QLatin1Char(' ')));
+    return QStringLiteral("Pictures (*.Bmp;*.Cur;*.Gif;*.Ico;*.Jpg;*.Wmf) (%1)").arg(patterns.join(QLatin1Char(' ')));
 }
 
 QString atMaximumMessage()

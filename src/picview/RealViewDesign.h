@@ -24,7 +24,7 @@ constexpr int scrollMaximum = 32767;
 constexpr int scrollSmallChange = 25;
 constexpr int scrollLargeChange = 1;
 
-// The open dialog's filter, in the dialog's own form.
+// The open dialog's filter, in the dialog's own form: one caption and its patterns.
 QString openFilter();
 
 QString atMaximumMessage();

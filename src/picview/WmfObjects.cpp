@@ -43,7 +43,8 @@ FontObject readFont(WmfReader &r)
     font.underline = r.u8() != 0;
     font.strikeOut = r.u8() != 0;
     font.charset = r.u8();
-    r.skip(4); // precisions, quality, pitch and family
+    r.skip(3); // precisions, quality
+    font.pitchAndFamily = r.u8();
     font.face = r.bytes(qMin<qsizetype>(32, r.remaining()));
     const qsizetype end = font.face.indexOf('\0');
     if (end >= 0)
@@ -189,17 +190,6 @@ QBrush brush(const BrushObject &object, const QColor &text, const QColor &back, 
     QBrush brush(object.monochrome ? WmfBitmap::twoColoured(object.pattern, text, back) : object.pattern);
     brush.setTransform(patternTransform);
     return brush;
-}
-
-QFont font(const FontObject &object)
-{
-    QFont face(QString::fromLatin1(object.face));
-    // Both count weights as CSS does: 400 normal, 700 bold; 0 is the default.
-    face.setWeight(QFont::Weight(object.weight <= 0 ? 400 : qMin(object.weight, 1000)));
-    face.setItalic(object.italic);
-    face.setUnderline(object.underline);
-    face.setStrikeOut(object.strikeOut);
-    return face;
 }
 
 } // namespace Wmf

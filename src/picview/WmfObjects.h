@@ -3,7 +3,6 @@
 #include <QBrush>
 #include <QByteArray>
 #include <QColor>
-#include <QFont>
 #include <QImage>
 #include <QPen>
 #include <QRgb>
@@ -15,8 +14,8 @@
 class WmfReader;
 class WmfWork;
 
-// The objects a metafile creates, kept as the records gave them, and the pens, brushes and
-// fonts they become when they are selected: creating one costs little.
+// The objects a metafile creates, kept as the records gave them, and the pens and brushes they
+// become when they are selected: creating one costs little. Fonts are WmfFonts'.
 namespace Wmf {
 
 struct PenObject
@@ -47,6 +46,8 @@ struct FontObject
     bool strikeOut = false;
     // Its bytes' character set (symbolCharset: the Symbol encoding).
     int charset = 0;
+    // The pitch in the low bits, the kind of face (serif, sans, fixed) in the high ones.
+    int pitchAndFamily = 0;
     QByteArray face;
 };
 
@@ -79,6 +80,5 @@ qreal penPixels(const PenObject &object, qreal scale, qreal maxWidth);
 // The brush with a monochrome pattern in the text and background colours; a pattern's tiles
 // placed by patternTransform.
 QBrush brush(const BrushObject &object, const QColor &text, const QColor &back, const QTransform &patternTransform);
-QFont font(const FontObject &object);
 
 } // namespace Wmf

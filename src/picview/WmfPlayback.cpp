@@ -1,9 +1,9 @@
 #include "picview/WmfPlayback.h"
 
 #include "picview/WmfBitmap.h"
+#include "picview/WmfFonts.h"
 #include "picview/WmfText.h"
 
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -24,7 +24,6 @@ enum Function : quint16 {
 };
 
 constexpr int maxSavedStates = 1024;
-constexpr int maxTextLength = 8192;
 constexpr int maxFontPixels = 2000;
 
 QColor colorRef(quint32 value)
@@ -34,9 +33,10 @@ QColor colorRef(quint32 value)
 
 } // namespace
 
-WmfPlayback::WmfPlayback(const Wmf::Header &header, const QRectF &frame, const QRectF &target, QPainter *painter)
-    : m_header(header), m_frame(frame), m_target(target), m_painter(painter), m_objects(header.objectCount),
-      m_work(0)
+WmfPlayback::WmfPlayback(const Wmf::Header &header, const QRectF &frame, const QRectF &target, QPainter *painter,
+                         WmfFonts &fonts)
+    : m_header(header), m_frame(frame), m_target(target), m_painter(painter), m_fonts(fonts),
+      m_objects(header.objectCount), m_work(0)
 {
     const qreal sx = target.width() / frame.width();
     const qreal sy = target.height() / frame.height();
@@ -214,7 +214,6 @@ void WmfPlayback::selectObject(int index)
         m_state.brush = *brush;
     } else if (const auto *font = std::get_if<Wmf::FontObject>(object)) {
         m_state.font = *font;
-        m_state.fontFace = Wmf::font(*font);
     }
     applyTools();
 }
@@ -232,20 +231,225 @@ void WmfPlayback::setClip(const QRectF &logical, bool exclude)
     applyClip();
 }
 
-void WmfPlayback::arcFigure(quint16 function, WmfReader &r)
+void WmfPlayback::text(const WmfRecords::Text &record)
 {
-    // Points come as (y, x), the box as bottom, right, top, left.
-    const qreal endY = r.i16(), endX = r.i16(), startY = r.i16(), startX = r.i16();
-    const qreal bottom = r.i16(), right = r.i16(), top = r.i16(), left = r.i16();
-    const QRectF box = QRectF(QPointF(left, top), QPointF(right, bottom)).normalized();
-    if (r.failed() || box.isEmpty())
+    if (!m_work.takeGlyphs(record.bytes.size()))
         return;
-    const QPointF centre = box.center();
-    auto angle = [&centre](qreal x, qreal y) {
-        return qRadiansToDegrees(std::atan2(-(y - centre.y()), x - centre.x()));
+    const qreal wanted = qAbs(m_state.font.height) * qAbs(m_transform.m22());
+    const int pixels = int(qBound(1.0, std::round(wanted), qreal(maxFontPixels)));
+    // Measuring, the text counts at the size asked for, beyond what is ever drawn.
+    const qreal factor = m_painter ? 1.0 : qMax(wanted, 1.0) / pixels;
+    const QString string = Wmf::decodeText(record.bytes, m_state.font.charset);
+    const WmfFonts::Face &face = m_fonts.face(m_state.font, pixels, string);
+    const QFontMetricsF &metrics = face.metrics;
+    // Where the metafile gives each character's width, each is drawn where it says, whatever
+    // the width of the font that stands in for the one it was made with.
+    const QList<qreal> starts = Wmf::characterStarts(record.widths, string.size(), qAbs(m_transform.m11()));
+    const qreal width = starts.isEmpty() ? metrics.horizontalAdvance(string) * factor : qMax(qreal(0), starts.last());
+    const qreal ascent = metrics.ascent() * factor;
+    const qreal height = metrics.height() * factor;
+    // Aligned on the current position, the text moves it on, drawn or not.
+    const bool fromCurrent = m_state.textAlign & Wmf::UpdateCurrentPosition;
+    const Wmf::TextPlacement placed = Wmf::placeText(m_transform.map(fromCurrent ? m_state.position : record.at),
+                                                     width, ascent, height, m_state.textAlign,
+                                                     m_state.font.escapement);
+    if (fromCurrent) {
+        bool invertible = false;
+        const QTransform toLogical = m_transform.inverted(&invertible);
+        if (invertible)
+            m_state.position = toLogical.map(placed.next);
+    }
+    const QRectF cell(0, 0, width, height);
+    const std::optional<QRectF> opaque = record.opaque ? std::optional(boxTarget(*record.opaque)) : std::nullopt;
+    const bool paintOpaque = opaque && reachArea(*opaque);
+    const bool paintText = reachArea(placed.cell.mapRect(cell));
+    if (!paintOpaque && !paintText)
+        return;
+    m_painter->save();
+    m_painter->setTransform(m_base);
+    if (paintOpaque)
+        m_painter->fillRect(*opaque, m_state.backColor);
+    if (paintText) {
+        m_painter->setTransform(placed.cell * m_base);
+        if (!opaque && m_state.opaqueBack)
+            m_painter->fillRect(cell, m_state.backColor);
+        m_painter->setPen(m_state.textColor);
+        m_painter->setFont(face.font);
+        if (starts.isEmpty()) {
+            m_painter->drawText(QPointF(0, ascent), string);
+        } else {
+            for (qsizetype i = 0; i < string.size(); ++i)
+                m_painter->drawText(QPointF(starts.at(i), ascent), QString(string.at(i)));
+        }
+    }
+    m_painter->restore();
+}
+
+void WmfPlayback::drawDib(WmfReader &r, const WmfRecords::Blit &blit)
+{
+    const std::optional<WmfBitmap::DibHeader> header = WmfBitmap::dibHeader(r.here(), r.remaining());
+    if (!header || !m_work.takeBitmap(header->pixels()) || !reachArea(boxTarget(blit.dest)))
+        return;
+    const QImage image = WmfBitmap::decodeDib(r.here(), r.remaining());
+    if (image.isNull())
+        return;
+    QRectF from = blit.source;
+    if (header->height > 0) // bottom-up: the source's y counts from the bottom row
+        from.moveTop(image.height() - blit.source.top() - blit.source.height());
+    from = from.intersected(QRectF(image.rect()));
+    if (from.isEmpty())
+        from = QRectF(image.rect());
+    m_painter->drawImage(blit.dest, image, from);
+}
+
+void WmfPlayback::play(quint16 function, quint32 words, WmfReader &r)
+{
+    using Player = void (WmfPlayback::*)(quint16, quint32, WmfReader &);
+    struct RecordPlayer
+    {
+        quint16 function;
+        Player play;
     };
-    const qreal from = angle(startX, startY);
-    qreal span = angle(endX, endY) - from;
+    static constexpr RecordPlayer players[] = {
+        {SaveDc, &WmfPlayback::playDcState},        {RestoreDc, &WmfPlayback::playDcState},
+        {SetWindowOrg, &WmfPlayback::playWindow},   {SetWindowExt, &WmfPlayback::playWindow},
+        {SetBkMode, &WmfPlayback::playMode},        {SetPolyFillMode, &WmfPlayback::playMode},
+        {SetTextAlign, &WmfPlayback::playMode},     {SetBkColor, &WmfPlayback::playColor},
+        {SetTextColor, &WmfPlayback::playColor},    {IntersectClipRect, &WmfPlayback::playClip},
+        {ExcludeClipRect, &WmfPlayback::playClip},  {SelectObject, &WmfPlayback::playObject},
+        {DeleteObject, &WmfPlayback::playObject},   {TextOut, &WmfPlayback::playText},
+        {ExtTextOut, &WmfPlayback::playText},       {MoveTo, &WmfPlayback::playLine},
+        {LineTo, &WmfPlayback::playLine},           {Rectangle, &WmfPlayback::playBox},
+        {Ellipse, &WmfPlayback::playBox},           {RoundRect, &WmfPlayback::playBox},
+        {Arc, &WmfPlayback::playArc},               {Pie, &WmfPlayback::playArc},
+        {Chord, &WmfPlayback::playArc},             {Polygon, &WmfPlayback::playPoly},
+        {Polyline, &WmfPlayback::playPoly},         {PolyPolygon, &WmfPlayback::playPolyPolygon},
+        {SetPixel, &WmfPlayback::playPixel},        {PatBlt, &WmfPlayback::playPatternFill},
+        {StretchDib, &WmfPlayback::playDib},        {DibStretchBlt, &WmfPlayback::playDib},
+        {DibBitBlt, &WmfPlayback::playDib},
+    };
+    for (const RecordPlayer &player : players) {
+        if (player.function == function) {
+            (this->*player.play)(function, words, r);
+            return;
+        }
+    }
+    if (std::optional<Wmf::GdiObject> object = Wmf::readObject(function, r, m_work))
+        m_objects.add(std::move(*object));
+}
+
+void WmfPlayback::playDcState(quint16 function, quint32, WmfReader &r)
+{
+    if (function == SaveDc) {
+        if (m_saved.size() < maxSavedStates)
+            m_saved.push_back(m_state);
+        return;
+    }
+    const int n = r.i16();
+    const qsizetype keep = n < 0 ? qsizetype(m_saved.size()) + n : n - 1;
+    if (r.failed() || keep < 0 || size_t(keep) >= m_saved.size())
+        return;
+    m_state = m_saved[size_t(keep)];
+    m_saved.resize(size_t(keep));
+    applyClip();
+    applyTransform();
+}
+
+void WmfPlayback::playWindow(quint16 function, quint32, WmfReader &r)
+{
+    const std::optional<QPointF> value = WmfRecords::point(r);
+    if (!value)
+        return;
+    if (function == SetWindowOrg)
+        m_state.windowOrigin = *value;
+    else if (value->x() != 0 && value->y() != 0)
+        m_state.windowExtent = QSizeF(value->x(), value->y());
+    applyTransform();
+}
+
+void WmfPlayback::playMode(quint16 function, quint32, WmfReader &r)
+{
+    const int mode = r.u16();
+    if (function == SetBkMode)
+        m_state.opaqueBack = mode == 2;
+    else if (function == SetPolyFillMode)
+        m_state.fillRule = mode == 2 ? Qt::WindingFill : Qt::OddEvenFill;
+    else
+        m_state.textAlign = mode;
+}
+
+void WmfPlayback::playColor(quint16 function, quint32, WmfReader &r)
+{
+    const QColor color = colorRef(r.u32());
+    (function == SetBkColor ? m_state.backColor : m_state.textColor) = color;
+    // A monochrome pattern brush is drawn in these colours.
+    if (m_state.brush.monochrome)
+        applyTools();
+}
+
+void WmfPlayback::playClip(quint16 function, quint32, WmfReader &r)
+{
+    if (const std::optional<QRectF> box = WmfRecords::box(r))
+        setClip(*box, function == ExcludeClipRect);
+}
+
+void WmfPlayback::playObject(quint16 function, quint32, WmfReader &r)
+{
+    const int index = r.u16();
+    if (function == SelectObject)
+        selectObject(index);
+    else if (!r.failed())
+        m_objects.remove(index);
+}
+
+void WmfPlayback::playText(quint16 function, quint32, WmfReader &r)
+{
+    const std::optional<WmfRecords::Text> record =
+        function == TextOut ? WmfRecords::textOut(r) : WmfRecords::extTextOut(r);
+    if (record)
+        text(*record);
+}
+
+void WmfPlayback::playLine(quint16 function, quint32, WmfReader &r)
+{
+    const std::optional<QPointF> to = WmfRecords::point(r);
+    if (!to)
+        return;
+    const QPointF from = std::exchange(m_state.position, *to);
+    if (function == LineTo && reachShape(toTarget(QRectF(from, *to)), length({from, *to}, false), false))
+        m_painter->drawLine(from, *to);
+}
+
+void WmfPlayback::playBox(quint16 function, quint32, WmfReader &r)
+{
+    const qreal cornerHeight = function == RoundRect ? r.i16() : 0;
+    const qreal cornerWidth = function == RoundRect ? r.i16() : 0;
+    const std::optional<QRectF> given = WmfRecords::box(r);
+    if (!given)
+        return;
+    const QRectF box = given->normalized();
+    if (!reachShape(toTarget(box), perimeter(box), true))
+        return;
+    if (function == Rectangle)
+        m_painter->drawRect(box);
+    else if (function == Ellipse)
+        m_painter->drawEllipse(box);
+    else
+        m_painter->drawRoundedRect(box, qAbs(cornerWidth) / 2, qAbs(cornerHeight) / 2);
+}
+
+void WmfPlayback::playArc(quint16 function, quint32, WmfReader &r)
+{
+    const std::optional<WmfRecords::ArcFigure> figure = WmfRecords::arcFigure(r);
+    if (!figure || figure->box.isEmpty())
+        return;
+    const QRectF &box = figure->box;
+    const QPointF centre = box.center();
+    auto angle = [&centre](const QPointF &point) {
+        return qRadiansToDegrees(std::atan2(-(point.y() - centre.y()), point.x() - centre.x()));
+    };
+    const qreal from = angle(figure->start);
+    qreal span = angle(figure->end) - from;
     if (span <= 0)
         span += 360;
     QPainterPath path;
@@ -264,338 +468,74 @@ void WmfPlayback::arcFigure(quint16 function, WmfReader &r)
         m_painter->drawPath(path);
 }
 
-void WmfPlayback::drawShape(quint16 function, const QRectF &box, const QPointF &corner)
+void WmfPlayback::playPoly(quint16 function, quint32, WmfReader &r)
 {
-    if (!reachShape(toTarget(box), perimeter(box), true))
+    const std::optional<QPolygonF> points = polygon(r, r.i16());
+    const bool closed = function == Polygon;
+    if (!points || !reachShape(toTarget(points->boundingRect()), length(*points, closed), closed))
         return;
-    if (function == Rectangle)
-        m_painter->drawRect(box);
-    else if (function == Ellipse)
-        m_painter->drawEllipse(box);
+    if (closed)
+        m_painter->drawPolygon(*points, m_state.fillRule);
     else
-        m_painter->drawRoundedRect(box, qAbs(corner.x()) / 2, qAbs(corner.y()) / 2);
+        m_painter->drawPolyline(*points);
 }
 
-void WmfPlayback::text(const QPointF &at, const QByteArray &bytes, const std::optional<QRectF> &opaqueRect,
-                       const QList<qint16> &widths)
+void WmfPlayback::playPolyPolygon(quint16, quint32, WmfReader &r)
 {
-    if (!m_work.takeGlyphs(bytes.size()))
+    const int count = r.i16();
+    if (count <= 0 || !r.has(qsizetype(count) * 2))
         return;
-    const qreal wanted = qAbs(m_state.font.height) * qAbs(m_transform.m22());
-    const int pixels = int(qBound(1.0, std::round(wanted), qreal(maxFontPixels)));
-    QFont font = m_state.fontFace;
-    font.setPixelSize(pixels);
-    // Measuring, the text counts at the size asked for, beyond what is ever drawn.
-    const qreal factor = m_painter ? 1.0 : qMax(wanted, 1.0) / pixels;
-    const QString string = Wmf::decodeText(bytes, m_state.font.charset);
-    const QFontMetricsF metrics(font);
-    // Where the metafile gives each character's width, each is drawn where it says, whatever
-    // the width of the font that stands in for the one it was made with.
-    const QList<qreal> starts = Wmf::characterStarts(widths, string.size(), qAbs(m_transform.m11()));
-    const qreal width = starts.isEmpty() ? metrics.horizontalAdvance(string) * factor : qMax(qreal(0), starts.last());
-    const qreal ascent = metrics.ascent() * factor;
-    const qreal height = metrics.height() * factor;
-    // Aligned on the current position, the text moves it on, drawn or not.
-    const bool fromCurrent = m_state.textAlign & Wmf::UpdateCurrentPosition;
-    const Wmf::TextPlacement placed = Wmf::placeText(m_transform.map(fromCurrent ? m_state.position : at), width,
-                                                     ascent, height, m_state.textAlign, m_state.font.escapement);
-    if (fromCurrent) {
-        bool invertible = false;
-        const QTransform toLogical = m_transform.inverted(&invertible);
-        if (invertible)
-            m_state.position = toLogical.map(placed.next);
+    std::vector<int> sizes;
+    for (int i = 0; i < count; ++i)
+        sizes.push_back(r.i16());
+    QPainterPath path;
+    path.setFillRule(m_state.fillRule);
+    qreal outline = 0;
+    for (int size : sizes) {
+        const std::optional<QPolygonF> points = polygon(r, size);
+        if (!points)
+            return;
+        outline += length(*points, true);
+        path.addPolygon(*points);
+        path.closeSubpath();
     }
-    const QRectF cell(0, 0, width, height);
-    const std::optional<QRectF> opaque = opaqueRect ? std::optional(boxTarget(*opaqueRect)) : std::nullopt;
-    const bool paintOpaque = opaque && reachArea(*opaque);
-    const bool paintText = reachArea(placed.cell.mapRect(cell));
-    if (!paintOpaque && !paintText)
+    if (reachShape(toTarget(path.boundingRect()), outline, true))
+        m_painter->drawPath(path);
+}
+
+void WmfPlayback::playPixel(quint16, quint32, WmfReader &r)
+{
+    const QColor color = colorRef(r.u32());
+    const std::optional<QPointF> point = WmfRecords::point(r);
+    if (!point)
         return;
-    m_painter->save();
+    // One pixel, at any scale.
+    const QPointF at = m_transform.map(*point);
+    const QRectF pixel(std::floor(at.x()), std::floor(at.y()), 1, 1);
+    if (!reachArea(pixel))
+        return;
     m_painter->setTransform(m_base);
-    if (paintOpaque)
-        m_painter->fillRect(*opaque, m_state.backColor);
-    if (paintText) {
-        m_painter->setTransform(placed.cell * m_base);
-        if (!opaque && m_state.opaqueBack)
-            m_painter->fillRect(cell, m_state.backColor);
-        m_painter->setPen(m_state.textColor);
-        m_painter->setFont(font);
-        if (starts.isEmpty()) {
-            m_painter->drawText(QPointF(0, ascent), string);
-        } else {
-            for (qsizetype i = 0; i < string.size(); ++i)
-                m_painter->drawText(QPointF(starts.at(i), ascent), QString(string.at(i)));
-        }
-    }
-    m_painter->restore();
+    m_painter->fillRect(pixel, color);
+    m_painter->setTransform(m_transform * m_base);
 }
 
-void WmfPlayback::drawDib(WmfReader &r, const QRectF &source, const QRectF &dest)
+void WmfPlayback::playPatternFill(quint16, quint32, WmfReader &r)
 {
-    const std::optional<WmfBitmap::DibHeader> header = WmfBitmap::dibHeader(r.here(), r.remaining());
-    if (!header || !m_work.takeBitmap(header->pixels()) || !reachArea(boxTarget(dest)))
+    const std::optional<WmfRecords::PatternFill> fill = WmfRecords::patternFill(r);
+    if (!fill || !reachArea(toTarget(fill->box)))
         return;
-    const QImage image = WmfBitmap::decodeDib(r.here(), r.remaining());
-    if (image.isNull())
-        return;
-    QRectF from = source;
-    if (header->height > 0) // bottom-up: the source's y counts from the bottom row
-        from.moveTop(image.height() - source.top() - source.height());
-    from = from.intersected(QRectF(image.rect()));
-    if (from.isEmpty())
-        from = QRectF(image.rect());
-    m_painter->drawImage(dest, image, from);
+    if (fill->rop == 0x00000042)
+        m_painter->fillRect(fill->box, Qt::black);
+    else if (fill->rop == 0x00FF0062)
+        m_painter->fillRect(fill->box, Qt::white);
+    else
+        m_painter->fillRect(fill->box, m_painter->brush());
 }
 
-void WmfPlayback::play(quint16 function, quint32 words, WmfReader &r)
+void WmfPlayback::playDib(quint16 function, quint32 words, WmfReader &r)
 {
-    switch (function) {
-    case SaveDc:
-        if (m_saved.size() < maxSavedStates)
-            m_saved.push_back(m_state);
-        return;
-    case RestoreDc: {
-        const int n = r.i16();
-        const qsizetype keep = n < 0 ? qsizetype(m_saved.size()) + n : n - 1;
-        if (r.failed() || keep < 0 || size_t(keep) >= m_saved.size())
-            return;
-        m_state = m_saved[size_t(keep)];
-        m_saved.resize(size_t(keep));
-        applyClip();
-        applyTransform();
-        return;
-    }
-    case SetWindowOrg:
-    case SetWindowExt: {
-        const qreal y = r.i16();
-        const qreal x = r.i16();
-        if (r.failed())
-            return;
-        if (function == SetWindowOrg)
-            m_state.windowOrigin = QPointF(x, y);
-        else if (x != 0 && y != 0)
-            m_state.windowExtent = QSizeF(x, y);
-        applyTransform();
-        return;
-    }
-    case SetBkMode:
-        m_state.opaqueBack = r.u16() == 2;
-        return;
-    case SetBkColor:
-    case SetTextColor: {
-        const QColor color = colorRef(r.u32());
-        (function == SetBkColor ? m_state.backColor : m_state.textColor) = color;
-        // A monochrome pattern brush is drawn in these colours.
-        if (m_state.brush.monochrome)
-            applyTools();
-        return;
-    }
-    case SetPolyFillMode:
-        m_state.fillRule = r.u16() == 2 ? Qt::WindingFill : Qt::OddEvenFill;
-        return;
-    case SetTextAlign:
-        m_state.textAlign = r.u16();
-        return;
-    case IntersectClipRect:
-    case ExcludeClipRect: {
-        const qreal bottom = r.i16(), right = r.i16(), top = r.i16(), left = r.i16();
-        if (!r.failed())
-            setClip(QRectF(QPointF(left, top), QPointF(right, bottom)), function == ExcludeClipRect);
-        return;
-    }
-    case SelectObject:
-        selectObject(r.u16());
-        return;
-    case DeleteObject: {
-        const int index = r.u16();
-        if (!r.failed())
-            m_objects.remove(index);
-        return;
-    }
-    case TextOut: {
-        const int length = r.i16();
-        if (length <= 0 || length > maxTextLength || !r.has(length + (length & 1)))
-            return;
-        const QByteArray string = r.bytes(length);
-        r.skip(length & 1);
-        const qreal y = r.i16();
-        const qreal x = r.i16();
-        if (!r.failed())
-            text(QPointF(x, y), string, std::nullopt);
-        return;
-    }
-    case ExtTextOut: {
-        const qreal y = r.i16();
-        const qreal x = r.i16();
-        const int length = r.i16();
-        const int options = r.u16();
-        std::optional<QRectF> opaque;
-        if (options & 0x6) {
-            const qreal left = r.i16(), top = r.i16(), right = r.i16(), bottom = r.i16();
-            if (options & 0x2)
-                opaque = QRectF(QPointF(left, top), QPointF(right, bottom));
-        }
-        if (r.failed() || length <= 0 || length > maxTextLength || !r.has(length))
-            return;
-        const QByteArray string = r.bytes(length);
-        // The width of each byte's character may follow, after the string's padding byte.
-        r.skip(length & 1);
-        QList<qint16> widths;
-        if (r.has(2 * qsizetype(length))) {
-            widths.reserve(length);
-            for (int i = 0; i < length; ++i)
-                widths.append(r.i16());
-        }
-        text(QPointF(x, y), string, opaque, widths);
-        return;
-    }
-    case StretchDib:
-    case DibStretchBlt:
-    case DibBitBlt:
-    case PatBlt:
-        playBitmap(function, words, r);
-        return;
-    default:
-        if (std::optional<Wmf::GdiObject> object = Wmf::readObject(function, r, m_work)) {
-            m_objects.add(std::move(*object));
-            return;
-        }
-        playShape(function, r);
-        return;
-    }
-}
-
-void WmfPlayback::playShape(quint16 function, WmfReader &r)
-{
-    switch (function) {
-    case MoveTo:
-    case LineTo: {
-        const qreal y = r.i16();
-        const qreal x = r.i16();
-        if (r.failed())
-            return;
-        const QPointF to(x, y);
-        const QPointF from = std::exchange(m_state.position, to);
-        if (function == LineTo && reachShape(toTarget(QRectF(from, to)), length({from, to}, false), false))
-            m_painter->drawLine(from, to);
-        return;
-    }
-    case Rectangle:
-    case Ellipse:
-    case RoundRect: {
-        const qreal h = function == RoundRect ? r.i16() : 0;
-        const qreal w = function == RoundRect ? r.i16() : 0;
-        const qreal bottom = r.i16(), right = r.i16(), top = r.i16(), left = r.i16();
-        if (!r.failed())
-            drawShape(function, QRectF(QPointF(left, top), QPointF(right, bottom)).normalized(), QPointF(w, h));
-        return;
-    }
-    case Arc:
-    case Pie:
-    case Chord:
-        arcFigure(function, r);
-        return;
-    case Polygon:
-    case Polyline: {
-        const std::optional<QPolygonF> points = polygon(r, r.i16());
-        const bool closed = function == Polygon;
-        if (!points || !reachShape(toTarget(points->boundingRect()), length(*points, closed), closed))
-            return;
-        if (closed)
-            m_painter->drawPolygon(*points, m_state.fillRule);
-        else
-            m_painter->drawPolyline(*points);
-        return;
-    }
-    case PolyPolygon: {
-        const int count = r.i16();
-        if (count <= 0 || !r.has(qsizetype(count) * 2))
-            return;
-        std::vector<int> sizes;
-        for (int i = 0; i < count; ++i)
-            sizes.push_back(r.i16());
-        QPainterPath path;
-        path.setFillRule(m_state.fillRule);
-        qreal outline = 0;
-        for (int size : sizes) {
-            const std::optional<QPolygonF> points = polygon(r, size);
-            if (!points)
-                return;
-            outline += length(*points, true);
-            path.addPolygon(*points);
-            path.closeSubpath();
-        }
-        if (reachShape(toTarget(path.boundingRect()), outline, true))
-            m_painter->drawPath(path);
-        return;
-    }
-    case SetPixel: {
-        const QColor color = colorRef(r.u32());
-        const qreal y = r.i16();
-        const qreal x = r.i16();
-        if (r.failed())
-            return;
-        // One pixel, at any scale.
-        const QPointF at = m_transform.map(QPointF(x, y));
-        const QRectF pixel(std::floor(at.x()), std::floor(at.y()), 1, 1);
-        if (!reachArea(pixel))
-            return;
-        m_painter->setTransform(m_base);
-        m_painter->fillRect(pixel, color);
-        m_painter->setTransform(m_transform * m_base);
-        return;
-    }
-    default:
-        return;
-    }
-}
-
-void WmfPlayback::playBitmap(quint16 function, quint32 words, WmfReader &r)
-{
-    switch (function) {
-    case PatBlt: {
-        const quint32 rop = r.u32();
-        const qreal h = r.i16(), w = r.i16(), y = r.i16(), x = r.i16();
-        const QRectF box = QRectF(x, y, w, h).normalized();
-        if (r.failed() || !reachArea(toTarget(box)))
-            return;
-        if (rop == 0x00000042)
-            m_painter->fillRect(box, Qt::black);
-        else if (rop == 0x00FF0062)
-            m_painter->fillRect(box, Qt::white);
-        else
-            m_painter->fillRect(box, m_painter->brush());
-        return;
-    }
-    case StretchDib: {
-        r.u32();
-        r.u16();
-        const qreal sh = r.i16(), sw = r.i16(), sy = r.i16(), sx = r.i16();
-        const qreal dh = r.i16(), dw = r.i16(), dy = r.i16(), dx = r.i16();
-        if (!r.failed())
-            drawDib(r, QRectF(sx, sy, sw, sh), QRectF(dx, dy, dw, dh));
-        return;
-    }
-    default: {
-        // The short form of these records carries no bitmap.
-        if (words == quint32((function >> 8) + 3))
-            return;
-        r.u32();
-        qreal sh = 0, sw = 0;
-        if (function == DibStretchBlt) {
-            sh = r.i16();
-            sw = r.i16();
-        }
-        const qreal sy = r.i16(), sx = r.i16();
-        const qreal dh = r.i16(), dw = r.i16(), dy = r.i16(), dx = r.i16();
-        if (function == DibBitBlt) {
-            sh = dh;
-            sw = dw;
-        }
-        if (!r.failed())
-            drawDib(r, QRectF(sx, sy, sw, sh), QRectF(dx, dy, dw, dh));
-        return;
-    }
-    }
+    const std::optional<WmfRecords::Blit> blit =
+        function == StretchDib ? WmfRecords::stretchDib(r) : WmfRecords::dibBlit(function, words, r);
+    if (blit)
+        drawDib(r, *blit);
 }

@@ -2,11 +2,11 @@
 
 #include "picview/WmfObjectTable.h"
 #include "picview/WmfReader.h"
+#include "picview/WmfRecords.h"
 #include "picview/WmfWork.h"
 
 #include <QBrush>
 #include <QColor>
-#include <QFont>
 #include <QList>
 #include <QPen>
 #include <QPolygonF>
@@ -18,6 +18,7 @@
 #include <vector>
 
 class QPainter;
+class WmfFonts;
 
 // One play of a metafile's records with the frame filling a target rectangle: onto a painter,
 // or, without one, only measuring what the records would draw (where, and at what cost).
@@ -26,8 +27,10 @@ class QPainter;
 class WmfPlayback
 {
 public:
-    // frame: the picture's frame in frame units; painter: nothing to measure only.
-    WmfPlayback(const Wmf::Header &header, const QRectF &frame, const QRectF &target, QPainter *painter);
+    // frame: the picture's frame in frame units; painter: nothing to measure only; fonts: the
+    // text's fonts, kept for the next play.
+    WmfPlayback(const Wmf::Header &header, const QRectF &frame, const QRectF &target, QPainter *painter,
+                WmfFonts &fonts);
 
     // Every record from the first, up to the end-of-file record, the first record that does not
     // fit the file, or the point where the work allowed is spent.
@@ -47,7 +50,6 @@ private:
         Wmf::BrushObject brush{
             .style = 0, .color = qRgb(255, 255, 255), .hatch = 0, .pattern = QImage(), .monochrome = false};
         Wmf::FontObject font;
-        QFont fontFace;
         QColor textColor{Qt::black};
         QColor backColor{Qt::white};
         bool opaqueBack = true;
@@ -58,8 +60,23 @@ private:
     };
 
     void play(quint16 function, quint32 words, WmfReader &r);
-    void playShape(quint16 function, WmfReader &r);
-    void playBitmap(quint16 function, quint32 words, WmfReader &r);
+    // One function for each family of records, all of one signature for the table of records
+    // in play().
+    void playDcState(quint16 function, quint32 words, WmfReader &r);
+    void playWindow(quint16 function, quint32 words, WmfReader &r);
+    void playMode(quint16 function, quint32 words, WmfReader &r);
+    void playColor(quint16 function, quint32 words, WmfReader &r);
+    void playClip(quint16 function, quint32 words, WmfReader &r);
+    void playObject(quint16 function, quint32 words, WmfReader &r);
+    void playText(quint16 function, quint32 words, WmfReader &r);
+    void playLine(quint16 function, quint32 words, WmfReader &r);
+    void playBox(quint16 function, quint32 words, WmfReader &r);
+    void playArc(quint16 function, quint32 words, WmfReader &r);
+    void playPoly(quint16 function, quint32 words, WmfReader &r);
+    void playPolyPolygon(quint16 function, quint32 words, WmfReader &r);
+    void playPixel(quint16 function, quint32 words, WmfReader &r);
+    void playPatternFill(quint16 function, quint32 words, WmfReader &r);
+    void playDib(quint16 function, quint32 words, WmfReader &r);
 
     void applyTransform();
     void applyTools();
@@ -82,11 +99,8 @@ private:
     qreal perimeter(const QRectF &logical) const;
     qreal length(const QPolygonF &points, bool closed) const;
     std::optional<QPolygonF> polygon(WmfReader &r, int count);
-    void drawShape(quint16 function, const QRectF &box, const QPointF &corner);
-    void arcFigure(quint16 function, WmfReader &r);
-    void text(const QPointF &at, const QByteArray &bytes, const std::optional<QRectF> &opaqueRect,
-              const QList<qint16> &widths = {});
-    void drawDib(WmfReader &r, const QRectF &source, const QRectF &dest);
+    void text(const WmfRecords::Text &record);
+    void drawDib(WmfReader &r, const WmfRecords::Blit &blit);
     void setClip(const QRectF &logical, bool exclude);
     void selectObject(int index);
 
@@ -94,6 +108,7 @@ private:
     const QRectF m_frame;
     const QRectF m_target;
     QPainter *m_painter;
+    WmfFonts &m_fonts;
     // The painter's own transform, under the player's.
     QTransform m_base;
     QTransform m_frameToTarget;

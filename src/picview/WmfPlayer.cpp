@@ -1,5 +1,6 @@
 #include "picview/WmfPlayer.h"
 
+#include "picview/WmfFonts.h"
 #include "picview/WmfPlayback.h"
 
 namespace WmfPlayer {
@@ -13,7 +14,7 @@ QSizeF pixelSize(const Wmf::Header &header)
     return QSizeF(header.bounds.size()) * (pixelsPerInch / header.unitsPerInch);
 }
 
-std::optional<Wmf::Header> inspect(const QByteArray &bytes)
+std::optional<Wmf::Header> inspect(const QByteArray &bytes, WmfFonts &fonts)
 {
     std::optional<Wmf::Header> header = Wmf::readHeader(bytes);
     if (!header)
@@ -24,7 +25,7 @@ std::optional<Wmf::Header> inspect(const QByteArray &bytes)
         const qreal pixelsPerUnit = pixelsPerInch / header->unitsPerInch;
         const QRectF plane(-qreal(1 << 20), -qreal(1 << 20), qreal(1 << 21), qreal(1 << 21));
         const QRectF planePixels(plane.topLeft() * pixelsPerUnit, plane.size() * pixelsPerUnit);
-        WmfPlayback measure(*header, plane, planePixels, nullptr);
+        WmfPlayback measure(*header, plane, planePixels, nullptr, fonts);
         measure.run(bytes);
         const QRectF drawn = measure.drawnBounds();
         header->bounds = QRectF(drawn.topLeft() / pixelsPerUnit, drawn.size() / pixelsPerUnit).toAlignedRect();
@@ -33,25 +34,39 @@ std::optional<Wmf::Header> inspect(const QByteArray &bytes)
     }
     const QSizeF pixels = pixelSize(*header);
     WmfPlayback measure(*header, header->bounds, QRectF(0, 0, qMax(1.0, pixels.width()), qMax(1.0, pixels.height())),
-                        nullptr);
+                        nullptr, fonts);
     measure.run(bytes);
     if (measure.spent())
         return std::nullopt;
     return header;
 }
 
-void play(const QByteArray &bytes, const Wmf::Header &header, QPainter &painter, const QRectF &target)
+std::optional<Wmf::Header> inspect(const QByteArray &bytes)
+{
+    WmfFonts fonts;
+    return inspect(bytes, fonts);
+}
+
+void play(const QByteArray &bytes, const Wmf::Header &header, QPainter &painter, const QRectF &target,
+          WmfFonts &fonts)
 {
     if (header.bounds.isEmpty() || header.unitsPerInch <= 0 || target.isEmpty() || !target.isValid())
         return;
-    WmfPlayback playback(header, header.bounds, target, &painter);
+    WmfPlayback playback(header, header.bounds, target, &painter, fonts);
     playback.run(bytes);
+}
+
+void play(const QByteArray &bytes, const Wmf::Header &header, QPainter &painter, const QRectF &target)
+{
+    WmfFonts fonts;
+    play(bytes, header, painter, target, fonts);
 }
 
 void play(const QByteArray &bytes, QPainter &painter, const QRectF &target)
 {
-    if (const std::optional<Wmf::Header> header = inspect(bytes))
-        play(bytes, *header, painter, target);
+    WmfFonts fonts;
+    if (const std::optional<Wmf::Header> header = inspect(bytes, fonts))
+        play(bytes, *header, painter, target, fonts);
 }
 
 } // namespace WmfPlayer

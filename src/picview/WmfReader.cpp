@@ -162,7 +162,8 @@ std::optional<Header> readHeader(const QByteArray &bytes)
         return header;
     }
     const int mapMode = first.mapMode.value_or(textMapMode);
-    if (mapMode == isotropicMapMode || mapMode == anisotropicMapMode) {
+    const bool scalable = mapMode == isotropicMapMode || mapMode == anisotropicMapMode;
+    if (scalable || (!first.mapMode && first.extent)) {
         header.unitsPerInch = scalableUnitsPerInch;
         if (first.extent)
             header.bounds = QRect(first.origin.value_or(QPoint()), *first.extent);

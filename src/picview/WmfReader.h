@@ -46,7 +46,9 @@ constexpr int maxRecords = 200000;
 constexpr int maxBitmapSide = 16384;
 constexpr qint64 maxBitmapPixels = qint64(16) << 20;
 // A plain metafile in a scalable map mode (isotropic or anisotropic) states no unit: its
-// window is taken in twips. Without a map mode it is in the default one, a unit a pixel.
+// window is taken in twips. So is one that sets a window extent and no map mode, which is
+// made to be played into an anisotropic frame of that extent; without either it is in the
+// default mode, a unit a pixel.
 constexpr int scalableUnitsPerInch = 1440;
 
 enum Function : quint16 {
@@ -56,7 +58,8 @@ enum Function : quint16 {
 // How the records' logical units reach the picture's frame.
 enum class Mapping {
     // The window the records set (origin and extent) is stretched over the frame: a
-    // placeable metafile, or a plain one that sets a window extent in a scalable map mode.
+    // placeable metafile, or a plain one that sets a window extent in a scalable map mode
+    // or in none.
     WindowToFrame,
     // One logical unit is one frame unit counted from the window origin, whatever extent the
     // records set; y runs up when yUp (the fixed map modes other than one unit a pixel).

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QPainter>
@@ -101,15 +102,16 @@ public:
         return raw(0x01F9, params);
     }
     // A bold font of the character height, its bytes in charset, its baseline turned by
-    // escapement tenths of a degree.
-    WmfBuilder &font(int height, const QByteArray &face, int charset = 0, int escapement = 0)
+    // escapement tenths of a degree, its pitch and kind of face as given.
+    WmfBuilder &font(int height, const QByteArray &face, int charset = 0, int escapement = 0, int pitchAndFamily = 0)
     {
         QByteArray params;
         for (int word : {-height, 0, escapement, escapement, 700})
             addWord(params, word);
         params.append(QByteArray(3, '\0')); // italic, underline, strike-out
         params.append(char(charset));
-        params.append(QByteArray(4, '\0'));
+        params.append(QByteArray(3, '\0'));
+        params.append(char(pitchAndFamily));
         params.append(face.left(31));
         params.append(QByteArray(32 - qMin<qsizetype>(31, face.size()), '\0'));
         return raw(0x02FB, params);
@@ -293,6 +295,32 @@ inline int darkPixels(const QImage &image, const QRect &area)
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x)
             count += qGray(image.pixel(x, y)) < 128;
+    }
+    return count;
+}
+
+// text in black on white in a bold font of family, 30 pixels high, on a baseline from baseline.
+inline QImage boldText(const QSize &size, const QString &family, const QPointF &baseline, const QString &text)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(family);
+    font.setWeight(QFont::Bold);
+    font.setPixelSize(30);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(baseline, text);
+    return image;
+}
+
+// Pixels dark in one image and not in the other.
+inline int differingPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            count += (qGray(a.pixel(x, y)) < 128) != (qGray(b.pixel(x, y)) < 128);
     }
     return count;
 }

@@ -16,9 +16,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -152,8 +154,19 @@ void TestRealView::loadSequence()
     const FileDialogRequest request = v.dialogs().fileRequests().first();
     QCOMPARE(request.fileName, two + QLatin1Char('/') + name);
     QCOMPARE(request.filter, RealViewDesign::openFilter());
-    QVERIFY(request.filter.startsWith(QStringLiteral("Pictures (*.Bmp *.BMP *.bmp *.Cur *.CUR *.cur ")));
-    QVERIFY(request.filter.endsWith(QStringLiteral(" *.Jpeg *.JPEG *.jpeg)")));
+    QVERIFY(request.filter.startsWith(QStringLiteral("Pictures (*.Bmp;*.Cur;*.Gif;*.Ico;*.Jpg;*.Wmf) (")));
+    // The patterns, as the dialog matches names with them: any case of the six endings.
+    const qsizetype open = request.filter.lastIndexOf(QLatin1Char('('));
+    const QStringList patterns = request.filter.mid(open + 1).chopped(1).split(QLatin1Char(' '));
+    const auto shown = [&patterns](const QString &name) {
+        return std::any_of(patterns.begin(), patterns.end(), [&name](const QString &pattern) {
+            return QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(name).hasMatch();
+        });
+    };
+    for (const char *name : {"a.bmp", "a.BMP", "a.bMp", "a.Cur", "a.gIF", "a.ico", "a.JPG", "a.jpeg", "a.Wmf"})
+        QVERIFY2(shown(QLatin1String(name)), name);
+    for (const char *name : {"a.txt", "a.bmpx", "bmp", "a.wm"})
+        QVERIFY2(!shown(QLatin1String(name)), name);
     QCOMPARE(v.test.clipboard.text(), QString());
     QVERIFY(v.dialogs().messages().isEmpty());
 

@@ -9,7 +9,9 @@
 #include <QTest>
 
 // Metafiles without the placeable header: their frame comes from the window the records set,
-// or else from what they draw, and their unit from the map mode: without one, a unit a pixel.
+// or else from what they draw, and their unit from the map mode. Without a map mode, a window
+// extent is a picture of that extent in twips (the file is made to be played into an
+// anisotropic frame); with no extent either, a unit is a pixel.
 class TestWmfPlain : public TestCase
 {
     Q_OBJECT
@@ -49,11 +51,27 @@ void TestWmfPlain::sizes_data()
 
     const QPoint none(-1, -1);
     {
-        // Without a map mode the default one holds: a unit a pixel, the window extent the size.
+        // Without a map mode, the window extent is the picture's size in twips.
         WmfBuilder wmf;
         wmf.windowExt(300, 300);
         fill(wmf, Qt::red, QRect(150, 0, 150, 300));
-        QTest::newRow("window extent 300 x 300, no map mode: 300 x 300 pixels")
+        QTest::newRow("window extent 300 x 300, no map mode: 300 x 300 twips")
+            << wmf.plain() << QSizeF(300, 300) << QPoint(15, 10) << none << QPoint(4, 10);
+    }
+    {
+        // The size of such files met in use: 320 x 119 pixels, not 4800 x 1792.
+        WmfBuilder wmf;
+        wmf.windowExt(4800, 1792);
+        fill(wmf, Qt::red, QRect(2400, 0, 2400, 1792));
+        QTest::newRow("window extent 4800 x 1792, no map mode: twips")
+            << wmf.plain() << QSizeF(4800, 1792) << QPoint(240, 60) << none << QPoint(80, 60);
+    }
+    {
+        // The same window in the one-unit-a-pixel mode the file sets itself.
+        WmfBuilder wmf;
+        wmf.mapMode(OnePixel).windowExt(300, 300);
+        fill(wmf, Qt::red, QRect(150, 0, 150, 300));
+        QTest::newRow("window extent 300 x 300, one unit a pixel: 300 x 300 pixels")
             << wmf.plain() << QSizeF(4500, 4500) << QPoint(225, 150) << none << QPoint(75, 150);
     }
     {
@@ -80,8 +98,8 @@ void TestWmfPlain::sizes_data()
     {
         // The window origin still moves the drawing.
         WmfBuilder wmf;
-        wmf.windowOrg(-100, 0).windowExt(200, 100);
-        fill(wmf, Qt::red, QRect(0, 0, 100, 100));
+        wmf.windowOrg(-1500, 0).windowExt(3000, 1500);
+        fill(wmf, Qt::red, QRect(0, 0, 1500, 1500));
         QTest::newRow("window origin and extent, no map mode") << wmf.plain() << QSizeF(3000, 1500)
                                                                << QPoint(150, 50) << none << QPoint(50, 50);
     }
@@ -224,7 +242,7 @@ void TestWmfPlain::pixelLimit()
 
     // A unit a pixel, the extent is the picture's size in pixels, held to the viewer's limit.
     WmfBuilder wmf;
-    wmf.windowExt(width, 10);
+    wmf.mapMode(OnePixel).windowExt(width, 10);
     fill(wmf, Qt::red, QRect(0, 0, 10, 10));
     const std::optional<Picture> decoded = PictureFile::decode(wmf.plain());
     QCOMPARE(bool(decoded), picture);

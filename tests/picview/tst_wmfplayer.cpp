@@ -81,7 +81,7 @@ QList<std::pair<QString, QByteArray>> seeds()
     WmfBuilder plainFixed;
     plainFixed.mapMode(2).brush(0, Qt::green).select(0).rectangle(0, 0, 254, -127);
     WmfBuilder plainPixels;
-    plainPixels.windowExt(300, 300).append(redSquare()).font(20, "DejaVu Sans").select(2).textOut(10, 280, "px");
+    plainPixels.mapMode(1).windowExt(300, 300).append(redSquare()).font(20, "DejaVu Sans").select(2).textOut(10, 280, "px");
     WmfBuilder textRun;
     textRun.font(20, "DejaVu Sans", 0, 300).select(0).textAlign(0x19).moveTo(10, 60);
     textRun.textOut(0, 0, "run").extTextOut(0, 0, "on").textAlign(0x1B).textOut(0, 0, "back");

@@ -37,17 +37,6 @@ QString characters(std::initializer_list<char16_t> codes)
     return text;
 }
 
-// Pixels dark in one image and not in the other.
-int differingPixels(const QImage &a, const QImage &b)
-{
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x)
-            count += (qGray(a.pixel(x, y)) < 128) != (qGray(b.pixel(x, y)) < 128);
-    }
-    return count;
-}
-
 // A bold 20-pixel text, the frame's 200 units drawn into 100 pixels: the font is 40 units high.
 // Turned by escapement tenths of a degree.
 WmfBuilder textStart(int align, int escapement = 0)
@@ -268,23 +257,13 @@ void TestWmfText::symbolGlyphs()
     };
     const QImage symbol = play(symbolCharset);
     const QImage latin = play(0);
-    QImage expected(100, 100, QImage::Format_RGB32);
-    expected.fill(Qt::white);
-    {
-        QPainter painter(&expected);
-        QFont font{QString::fromLatin1(face)};
-        font.setWeight(QFont::Bold);
-        font.setPixelSize(30);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(QPointF(20, 60), text);
-    }
+    const QImage expected = WmfTest::boldText(QSize(100, 100), QString::fromLatin1(face), QPointF(20, 60), text);
     const int dark = WmfTest::darkPixels(expected, expected.rect());
     QVERIFY(dark > 20);
     // The symbol's glyph, not the letter the byte is in Latin-1.
-    QVERIFY2(differingPixels(symbol, expected) <= dark / 50,
-             qPrintable(QString::number(differingPixels(symbol, expected))));
-    QVERIFY(differingPixels(latin, expected) > dark / 4);
+    QVERIFY2(WmfTest::differingPixels(symbol, expected) <= dark / 50,
+             qPrintable(QString::number(WmfTest::differingPixels(symbol, expected))));
+    QVERIFY(WmfTest::differingPixels(latin, expected) > dark / 4);
 }
 
 QTEST_MAIN(TestWmfText)

@@ -62,11 +62,12 @@ void TestDialogs::fileTypesShowTheirCaptionsAlone_data()
                                           "Text Files (*.Txt) (*.TXT *.Txt *.txt);;All Files (*.*) (*)");
     const QStringList editorCaptions{QStringLiteral("Html Files(*.HTM;*.Html)"), QStringLiteral("Text Files (*.Txt)"),
                                      QStringLiteral("All Files (*.*)")};
-    const QString viewer = QStringLiteral("Pictures (*.Bmp *.BMP *.bmp *.Gif *.GIF *.gif)");
+    const QString viewerCaption = QStringLiteral("Pictures (*.Bmp;*.Cur;*.Gif;*.Ico;*.Jpg;*.Wmf)");
+    const QString viewer = viewerCaption + QStringLiteral(" (*.[Bb][Mm][Pp] *.[Gg][Ii][Ff])");
     for (const auto mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
         const char *kind = mode == QFileDialog::AcceptOpen ? "open" : "save";
         QTest::addRow("editor, %s", kind) << editor << editorCaptions << int(mode);
-        QTest::addRow("viewer, %s", kind) << viewer << QStringList{QStringLiteral("Pictures")} << int(mode);
+        QTest::addRow("viewer, %s", kind) << viewer << QStringList{viewerCaption} << int(mode);
     }
 }
 
