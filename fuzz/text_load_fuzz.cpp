@@ -62,8 +62,8 @@ int sequenceAt(const uchar *b, qsizetype size, qsizetype i, char32_t &point)
 }
 
 // The encoding a plain reading gives: UTF-16 after its byte-order mark (an even length); UTF-8
-// when no byte stands outside a valid sequence, or when the valid sequences of more than one
-// byte are at least as many as such stray bytes; Windows-1252 otherwise.
+// after its mark, or when no byte stands outside a valid sequence, or when the valid sequences
+// of more than one byte are more than such stray bytes; Windows-1252 otherwise.
 TextEncoding plainEncoding(QByteArrayView bytes)
 {
     if (bytes.size() % 2 == 0 && bytes.startsWith("\xFF\xFE"))
@@ -82,9 +82,9 @@ TextEncoding plainEncoding(QByteArrayView bytes)
             ++sequences;
         i += std::max(length, 1);
     }
-    if (stray > 0 && (sequences == 0 || sequences < stray))
-        return TextEncoding::Windows1252;
-    return bytes.startsWith("\xEF\xBB\xBF") ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return TextEncoding::Utf8WithBom;
+    return stray > 0 && sequences <= stray ? TextEncoding::Windows1252 : TextEncoding::Utf8;
 }
 
 bool isUtf16(TextEncoding encoding)

@@ -136,11 +136,9 @@ TextEncoding TextScan::encoding()
     }
     if (m_utf16Order != 0 && m_size % 2 == 0)
         return m_utf16Order == 1 ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
-    const bool utf8 = m_strayBytes == 0 || (m_sequences > 0 && m_sequences >= m_strayBytes);
-    if (!utf8)
-        return TextEncoding::Windows1252;
-    return m_head.startsWith(TextCodec::byteOrderMark(TextEncoding::Utf8WithBom)) ? TextEncoding::Utf8WithBom
-                                                                                 : TextEncoding::Utf8;
+    if (m_head.startsWith(TextCodec::byteOrderMark(TextEncoding::Utf8WithBom)))
+        return TextEncoding::Utf8WithBom;
+    return m_strayBytes > 0 && m_sequences <= m_strayBytes ? TextEncoding::Windows1252 : TextEncoding::Utf8;
 }
 
 qint64 TextScan::lineCount() const

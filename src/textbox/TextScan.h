@@ -13,9 +13,11 @@ public:
     void add(QByteArrayView piece);
 
     // Asked after the last piece. UTF-16 for a file of whole code units that begins with
-    // their byte-order mark; UTF-8 (with or without its mark) when the file holds no byte
-    // outside a valid sequence, or holds more sequences of two bytes or more than such bytes;
-    // Windows-1252 otherwise.
+    // their byte-order mark; UTF-8 when the file begins with its mark (which says what the
+    // file is meant to be, and would be three letters of Windows-1252), holds no byte outside
+    // a valid sequence, or holds more sequences of two bytes or more than such bytes (as many
+    // is not enough: such a pair may as well be two letters of Windows-1252); Windows-1252
+    // otherwise.
     TextEncoding encoding();
     // The lines the text box will hold: one more than the line breaks it will see (every end
     // of LineEnds, counted in their UTF-8 form whatever else the encoding turns out to be, and

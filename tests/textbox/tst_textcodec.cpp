@@ -152,9 +152,19 @@ void TextCodecTest::decoding_data()
     QTest::newRow("UTF-8 with a stray byte is UTF-8") << QByteArray("d\xC3\xA9j\xC3\xA0 \xFF\n")
                                                       << (QStringLiteral("d\u00E9j\u00E0 ") + rawByte(0xFF) + QStringLiteral("\n")) << TextEncoding::Utf8
                                                       << LineEnd::Lf << true;
-    QTest::newRow("as many stray bytes as sequences") << QByteArray("\xC3\xA9\xE9")
-                                                      << (QStringLiteral("\u00E9") + rawByte(0xE9)) << TextEncoding::Utf8
-                                                      << LineEnd::Lf << false;
+    // A pair of Windows-1252 letters may well be valid UTF-8: one such pair is no more than
+    // one stray byte.
+    QTest::newRow("as many stray bytes as sequences") << QByteArray("Gru\xDF\x85\nStra\xDF" "e\n")
+                                                      << QStringLiteral("Gru\u00DF\u2026\nStra\u00DF" "e\n")
+                                                      << TextEncoding::Windows1252 << LineEnd::Lf << true;
+    // The mark says UTF-8; as Windows-1252 it would be three letters, and saved as UTF-8 six bytes.
+    QTest::newRow("the UTF-8 mark and more stray bytes") << QByteArray("\xEF\xBB\xBF" "caf\xE9 na\xEFve")
+                                                         << (QStringLiteral("caf") + rawByte(0xE9) + QStringLiteral(" na")
+                                                             + rawByte(0xEF) + QStringLiteral("ve"))
+                                                         << TextEncoding::Utf8WithBom << LineEnd::Lf << false;
+    QTest::newRow("one sequence more than stray bytes") << QByteArray("\xC3\xA9\xE2\x82\xAC\xE9")
+                                                        << (QStringLiteral("\u00E9\u20AC") + rawByte(0xE9))
+                                                        << TextEncoding::Utf8 << LineEnd::Lf << false;
     QTest::newRow("more stray bytes than sequences") << QByteArray("\xC3\xA9\xE9\xE8")
                                                      << QStringLiteral("\u00C3\u00A9\u00E9\u00E8")
                                                      << TextEncoding::Windows1252 << LineEnd::Lf << false;
@@ -245,7 +255,7 @@ void TextCodecTest::scanKnowsEncodingAndLinesFirst_data()
     QTest::newRow("a cut sequence at the end") << QByteArray("ab\n\xE2\x82") << TextEncoding::Windows1252
                                                << qint64(2);
     QTest::newRow("a lone continuation byte") << QByteArray("a\x80") << TextEncoding::Windows1252 << qint64(1);
-    QTest::newRow("UTF-8 but for a stray byte") << QByteArray("\xC3\xA9\n\xFF") << TextEncoding::Utf8 << qint64(2);
+    QTest::newRow("UTF-8 but for a stray byte") << QByteArray("\xC3\xA9\xC3\xA8\n\xFF") << TextEncoding::Utf8 << qint64(2);
     QTest::newRow("UTF-16LE, CR LF counted once") << QByteArray("\xFF\xFE\r\0\n\0\n\0\x0A\x0D", 10)
                                                   << TextEncoding::Utf16LE << qint64(3);
     QTest::newRow("UTF-16BE ends") << QByteArray("\xFE\xFF\0\r\x20\x29\xFD\xD0\x0D\x0A", 10)
