@@ -11,6 +11,10 @@ const std::vector<Encoding> &all()
         {"UTF-8 with its mark", QStringConverter::Utf8, true, TextEncoding::Utf8WithBom},
         {"UTF-16LE with its mark", QStringConverter::Utf16LE, true, TextEncoding::Utf16LE},
         {"UTF-16BE with its mark", QStringConverter::Utf16BE, true, TextEncoding::Utf16BE},
+        {"UTF-16LE without a mark", QStringConverter::Utf16LE, false, TextEncoding::Utf16LEWithoutBom},
+        {"UTF-16BE without a mark", QStringConverter::Utf16BE, false, TextEncoding::Utf16BEWithoutBom},
+        {"UTF-32LE with its mark", QStringConverter::Utf32LE, true, TextEncoding::Utf32LE},
+        {"UTF-32BE with its mark", QStringConverter::Utf32BE, true, TextEncoding::Utf32BE},
     };
     return encodings;
 }
