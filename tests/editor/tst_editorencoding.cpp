@@ -44,6 +44,8 @@ private Q_SLOTS:
     void saveAsOffersUtf8_data();
     void saveAsOffersUtf8();
     void saveAsOntoItsOwnFileKeepsUtf8();
+    void saveAsKeepsTheBytesOfUtf8_data();
+    void saveAsKeepsTheBytesOfUtf8();
     void textWindows1252HoldsIsSavedAsBefore();
     void closePromptYesKeepsTheWindowAndTheText();
     void everyTextFileIsSavedAsItWasRead_data();
@@ -133,6 +135,28 @@ void EditorEncodingTest::saveAsOntoItsOwnFileKeepsUtf8()
     QVERIFY(f->window()->SaveDocument());
     QCOMPARE(f->dir.read(QStringLiteral("latin.txt")), QStringLiteral("caf\u00E9\nna\u00EFve\n\u2192\u2190\n").toUtf8());
     QCOMPARE(f->dialogs().messages().size(), 1);
+}
+
+void EditorEncodingTest::saveAsKeepsTheBytesOfUtf8_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("valid UTF-8") << QByteArray("caf\xC3\xA9\nna\xC3\xAFve\n");
+    QTest::newRow("UTF-8 with a stray byte") << QByteArray("caf\xC3\xA9 \xFF\nna\xC3\xAFve\n");
+    // Read as Windows-1252, its mark would go out as six bytes, every accent as two.
+    QTest::newRow("the UTF-8 mark and more stray bytes") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9 \xFF\xFE\nna\xEFve\n");
+}
+
+// A file read as UTF-8 is saved by Save As as UTF-8 without a question: the text typed in is
+// all that changes, nothing of the file is encoded a second time.
+void EditorEncodingTest::saveAsKeepsTheBytesOfUtf8()
+{
+    QFETCH(QByteArray, file);
+    QVERIFY(f->load(f->dir.createFile(QStringLiteral("text.txt"), file)));
+    f->type(QStringLiteral("\u2192"));
+    f->dialogs().answerText(f->path(QStringLiteral("copy.txt")));
+    QVERIFY(f->window()->mnuFileSaveAs_Click());
+    QCOMPARE(f->dir.read(QStringLiteral("copy.txt")).toHex(' '), (file + "\xE2\x86\x92\n").toHex(' '));
+    QVERIFY(f->dialogs().messages().isEmpty());
 }
 
 // A text Windows-1252 can hold is saved in it by Save As too, without a question.
