@@ -62,15 +62,53 @@ int sequenceAt(const uchar *b, qsizetype size, qsizetype i, char32_t &point)
     return more + 1;
 }
 
-// The encoding a plain reading gives: UTF-16 after its byte-order mark (an even length); UTF-8
-// when no byte stands outside a valid sequence, or when the valid sequences of more than one
-// byte are at least as many as such stray bytes; Windows-1252 otherwise.
+// The code units of bytes from the byte at, each of size bytes in that order; a unit cut off
+// at the end is left out.
+std::vector<char32_t> unitsOf(QByteArrayView bytes, qsizetype at, int size, bool bigEndian)
+{
+    std::vector<char32_t> units;
+    for (qsizetype i = at; i + size <= bytes.size(); i += size) {
+        char32_t unit = 0;
+        for (int k = 0; k < size; ++k)
+            unit |= char32_t(uchar(bytes[bigEndian ? i + k : i + size - 1 - k])) << (8 * (size - 1 - k));
+        units.push_back(unit);
+    }
+    return units;
+}
+
+// Whether more than half the UTF-16 code units of the file's first 4 KiB are a Latin-1
+// character other than NUL in that byte order.
+bool looksLikeUtf16(QByteArrayView bytes, bool bigEndian)
+{
+    const std::vector<char32_t> units = unitsOf(bytes.first(std::min<qsizetype>(bytes.size(), 4096)), 0, 2, bigEndian);
+    const auto latin = std::count_if(units.begin(), units.end(), [](char32_t unit) { return unit > 0 && unit < 0x100; });
+    return 2 * latin > qsizetype(units.size());
+}
+
+// The encoding a plain reading gives: UTF-32 after its byte-order mark (whole units, each a
+// character); UTF-16 after its mark (an even length), or without one where its first 4 KiB
+// are mostly Latin-1 characters in one byte order; UTF-8 after its mark, or when no byte
+// stands outside a valid sequence, or when the valid sequences of more than one byte are more
+// than such stray bytes; Windows-1252 otherwise.
 TextEncoding plainEncoding(QByteArrayView bytes)
 {
-    if (bytes.size() % 2 == 0 && bytes.startsWith("\xFF\xFE"))
-        return TextEncoding::Utf16LE;
-    if (bytes.size() % 2 == 0 && bytes.startsWith("\xFE\xFF"))
-        return TextEncoding::Utf16BE;
+    const bool utf32LE = bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4));
+    if ((utf32LE || bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4))) && bytes.size() % 4 == 0) {
+        const std::vector<char32_t> units = unitsOf(bytes, 4, 4, !utf32LE);
+        if (std::all_of(units.begin(), units.end(), TextCodec::isCharacter))
+            return utf32LE ? TextEncoding::Utf32LE : TextEncoding::Utf32BE;
+    }
+    const bool utf8Mark = bytes.startsWith("\xEF\xBB\xBF");
+    if (bytes.size() % 2 == 0) {
+        if (bytes.startsWith("\xFF\xFE"))
+            return TextEncoding::Utf16LE;
+        if (bytes.startsWith("\xFE\xFF"))
+            return TextEncoding::Utf16BE;
+        if (!utf8Mark && looksLikeUtf16(bytes, false))
+            return TextEncoding::Utf16LEWithoutBom;
+        if (!utf8Mark && looksLikeUtf16(bytes, true))
+            return TextEncoding::Utf16BEWithoutBom;
+    }
     const auto *b = reinterpret_cast<const uchar *>(bytes.data());
     qint64 sequences = 0;
     qint64 stray = 0;
@@ -83,14 +121,9 @@ TextEncoding plainEncoding(QByteArrayView bytes)
             ++sequences;
         i += std::max(length, 1);
     }
-    if (stray > 0 && (sequences == 0 || sequences < stray))
-        return TextEncoding::Windows1252;
-    return bytes.startsWith("\xEF\xBB\xBF") ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
-}
-
-bool isUtf16(TextEncoding encoding)
-{
-    return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+    if (utf8Mark)
+        return TextEncoding::Utf8WithBom;
+    return stray > 0 && sequences <= stray ? TextEncoding::Windows1252 : TextEncoding::Utf8;
 }
 
 // The line ends in their byte forms, as the box reads them.
@@ -121,6 +154,17 @@ std::optional<LineEnd> byteLineEnd(QByteArrayView bytes, qsizetype i, bool utf8,
     return utf8 || !end ? end : std::nullopt;
 }
 
+// By hand: QString::fromUcs4 would take a U+FEFF for a byte-order mark and drop it.
+void appendCharacter(QString &text, char32_t point)
+{
+    if (QChar::requiresSurrogates(point)) {
+        text += QChar(QChar::highSurrogate(point));
+        text += QChar(QChar::lowSurrogate(point));
+    } else {
+        text += QChar(char16_t(point));
+    }
+}
+
 // UTF-8 bytes as text, every byte outside a valid sequence as U+DC80..U+DCFF, as the path
 // codec reads it; Windows-1252 otherwise.
 QString decoded(QByteArrayView bytes, bool utf8)
@@ -137,13 +181,7 @@ QString decoded(QByteArrayView bytes, bool utf8)
             ++i;
             continue;
         }
-        // By hand: QString::fromUcs4 would take a U+FEFF for a byte-order mark and drop it.
-        if (QChar::requiresSurrogates(point)) {
-            text += QChar(QChar::highSurrogate(point));
-            text += QChar(QChar::lowSurrogate(point));
-        } else {
-            text += QChar(char16_t(point));
-        }
+        appendCharacter(text, point);
         i += length;
     }
     return text;
@@ -155,15 +193,15 @@ struct Line
     TextLines::End end;
 };
 
-// A UTF-16 file as plain reading gives it, after its mark: split at each line end of its units.
-std::vector<Line> expectedUtf16Lines(QByteArrayView bytes, bool bigEndian, qint64 &breaks)
+// A UTF-16 or UTF-32 file as plain reading gives it, after its mark: split at each line end
+// of its units.
+std::vector<Line> expectedUnitLines(QByteArrayView bytes, TextEncoding encoding, qint64 &breaks)
 {
+    const int size = TextCodec::codeUnitBytes(encoding);
+    const bool bigEndian = TextCodec::isBigEndian(encoding);
     QString units;
-    for (qsizetype i = 2; i + 1 < bytes.size(); i += 2) {
-        const uchar first = uchar(bytes[i]);
-        const uchar second = uchar(bytes[i + 1]);
-        units += QChar(char16_t(bigEndian ? (first << 8) | second : (second << 8) | first));
-    }
+    for (const char32_t unit : unitsOf(bytes, TextCodec::byteOrderMark(encoding).size(), size, bigEndian))
+        appendCharacter(units, unit);
     std::vector<Line> lines;
     breaks = 0;
     qsizetype from = 0;
@@ -198,8 +236,8 @@ std::vector<Line> expectedUtf16Lines(QByteArrayView bytes, bool bigEndian, qint6
 // breaksAnyEncoding counts the line ends the scan knows, whatever the encoding.
 std::vector<Line> expectedLines(QByteArrayView bytes, TextEncoding encoding, qint64 &breaksAnyEncoding)
 {
-    if (isUtf16(encoding))
-        return expectedUtf16Lines(bytes, encoding == TextEncoding::Utf16BE, breaksAnyEncoding);
+    if (TextCodec::codeUnitBytes(encoding) > 1)
+        return expectedUnitLines(bytes, encoding, breaksAnyEncoding);
     const bool utf8 = encoding != TextEncoding::Windows1252;
     std::vector<Line> lines;
     qsizetype from = encoding == TextEncoding::Utf8WithBom ? 3 : 0;

@@ -26,7 +26,7 @@ constexpr std::array<Form, 6> table{{
     {LineEnd::Fdd1, u"\uFDD1", "\xEF\xB7\x91"},
 }};
 
-constexpr size_t encodingCount = 5;
+constexpr size_t encodingCount = size_t(TextEncoding::Utf32BE) + 1;
 
 const Form &formOf(LineEnd end)
 {

@@ -29,14 +29,19 @@ bool isRawByteAt(QStringView text, qsizetype i)
     return code >= 0xDC80 && code <= 0xDCFF && !(i > 0 && text.at(i - 1).isHighSurrogate());
 }
 
-bool isUtf8(TextEncoding encoding)
+// The encoding that writes every character as encoding does, without a byte-order mark.
+TextEncoding withoutMark(TextEncoding encoding)
 {
-    return encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8WithBom;
-}
-
-bool isUtf16(TextEncoding encoding)
-{
-    return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+    switch (encoding) {
+    case TextEncoding::Utf8WithBom:
+        return TextEncoding::Utf8;
+    case TextEncoding::Utf16LE:
+        return TextEncoding::Utf16LEWithoutBom;
+    case TextEncoding::Utf16BE:
+        return TextEncoding::Utf16BEWithoutBom;
+    default:
+        return encoding;
+    }
 }
 
 // Windows-1252's byte for code, or -1.
@@ -117,9 +122,75 @@ QString fromUtf16(QByteArrayView bytes, bool bigEndian)
     return text;
 }
 
+// A pair is one character, one code unit; a lone surrogate has no UTF-32 form.
+bool appendUtf32(QByteArray &out, QStringView text, bool bigEndian)
+{
+    const qsizetype old = out.size();
+    out.reserve(old + 4 * text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t code = text.at(i).unicode();
+        if (QChar::isSurrogate(code)) {
+            if (!QChar::isHighSurrogate(code) || i + 1 == text.size() || !text.at(i + 1).isLowSurrogate()) {
+                out.resize(old);
+                return false;
+            }
+            code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        const char big[4] = {char(code >> 24), char((code >> 16) & 0xFF), char((code >> 8) & 0xFF), char(code & 0xFF)};
+        const char little[4] = {big[3], big[2], big[1], big[0]};
+        out.append(bigEndian ? big : little, 4);
+    }
+    return true;
+}
+
+QString fromUtf32(QByteArrayView bytes, bool bigEndian)
+{
+    const qsizetype units = bytes.size() / 4;
+    QString text;
+    text.reserve(units);
+    const auto *from = reinterpret_cast<const uchar *>(bytes.data());
+    for (qsizetype i = 0; i < units; ++i, from += 4) {
+        const char32_t unit = TextCodec::codeUnitAt(from, 4, bigEndian);
+        // A load takes only a file of characters; anything else is one mark of its own.
+        if (!TextCodec::isCharacter(unit))
+            text += QChar(QChar::ReplacementCharacter);
+        else if (QChar::requiresSurrogates(unit))
+            text.append(QChar(QChar::highSurrogate(unit))).append(QChar(QChar::lowSurrogate(unit)));
+        else
+            text += QChar(char16_t(unit));
+    }
+    return text;
+}
+
 } // namespace
 
 namespace TextCodec {
+
+int codeUnitBytes(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+    case TextEncoding::Utf16LEWithoutBom:
+    case TextEncoding::Utf16BEWithoutBom:
+        return 2;
+    case TextEncoding::Utf32LE:
+    case TextEncoding::Utf32BE:
+        return 4;
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8WithBom:
+    case TextEncoding::Windows1252:
+        break;
+    }
+    return 1;
+}
+
+bool isBigEndian(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf16BE || encoding == TextEncoding::Utf16BEWithoutBom
+        || encoding == TextEncoding::Utf32BE;
+}
 
 std::optional<QByteArray> encode(const QString &text, const TextFormat &format)
 {
@@ -147,8 +218,13 @@ bool appendEncoded(QByteArray &out, QStringView text, TextEncoding encoding)
         return appendWindows1252(out, text);
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE:
-        appendUtf16(out, text, encoding == TextEncoding::Utf16BE);
+    case TextEncoding::Utf16LEWithoutBom:
+    case TextEncoding::Utf16BEWithoutBom:
+        appendUtf16(out, text, isBigEndian(encoding));
         return true;
+    case TextEncoding::Utf32LE:
+    case TextEncoding::Utf32BE:
+        return appendUtf32(out, text, isBigEndian(encoding));
     case TextEncoding::Utf8:
     case TextEncoding::Utf8WithBom:
         break;
@@ -160,9 +236,18 @@ qint64 encodedSize(QStringView text, TextEncoding encoding)
 {
     if (encoding == TextEncoding::Windows1252)
         return text.size();
-    if (isUtf16(encoding))
+    const int unitBytes = codeUnitBytes(encoding);
+    if (unitBytes == 2)
         return 2 * qint64(text.size());
     qint64 size = 0;
+    if (unitBytes == 4) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                ++i;
+            size += 4;
+        }
+        return size;
+    }
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t code = text.at(i).unicode();
         if (code < 0x80)
@@ -181,9 +266,10 @@ qint64 encodedSize(QStringView text, TextEncoding encoding)
 
 std::optional<qsizetype> firstUnencodable(QStringView text, TextEncoding encoding)
 {
-    if (isUtf16(encoding))
+    if (codeUnitBytes(encoding) == 2)
         return std::nullopt;
     const bool windows1252 = encoding == TextEncoding::Windows1252;
+    const bool utf32 = codeUnitBytes(encoding) == 4;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t code = text.at(i).unicode();
         if (windows1252) {
@@ -197,7 +283,7 @@ std::optional<qsizetype> firstUnencodable(QStringView text, TextEncoding encodin
             ++i;
             continue;
         }
-        if (!isRawByteAt(text, i))
+        if (utf32 || !isRawByteAt(text, i))
             return i;
     }
     return std::nullopt;
@@ -210,7 +296,12 @@ QString toText(QByteArrayView bytes, TextEncoding encoding, bool validUtf8)
         return fromWindows1252(bytes);
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE:
-        return fromUtf16(bytes, encoding == TextEncoding::Utf16BE);
+    case TextEncoding::Utf16LEWithoutBom:
+    case TextEncoding::Utf16BEWithoutBom:
+        return fromUtf16(bytes, isBigEndian(encoding));
+    case TextEncoding::Utf32LE:
+    case TextEncoding::Utf32BE:
+        return fromUtf32(bytes, isBigEndian(encoding));
     case TextEncoding::Utf8:
     case TextEncoding::Utf8WithBom:
         break;
@@ -231,8 +322,15 @@ QByteArrayView byteOrderMark(TextEncoding encoding)
         return "\xFF\xFE";
     case TextEncoding::Utf16BE:
         return "\xFE\xFF";
+    // Spelt with their length: they hold zero bytes.
+    case TextEncoding::Utf32LE:
+        return QByteArrayView("\xFF\xFE\0\0", 4);
+    case TextEncoding::Utf32BE:
+        return QByteArrayView("\0\0\xFE\xFF", 4);
     case TextEncoding::Utf8:
     case TextEncoding::Windows1252:
+    case TextEncoding::Utf16LEWithoutBom:
+    case TextEncoding::Utf16BEWithoutBom:
         break;
     }
     return {};
@@ -240,7 +338,7 @@ QByteArrayView byteOrderMark(TextEncoding encoding)
 
 bool writesAlike(TextEncoding a, TextEncoding b)
 {
-    return a == b || (isUtf8(a) && isUtf8(b));
+    return withoutMark(a) == withoutMark(b);
 }
 
 QString withPlainLineBreaks(const QString &text)
@@ -270,9 +368,15 @@ QString encodingName(TextEncoding encoding)
     case TextEncoding::Windows1252:
         return QStringLiteral("Windows-1252");
     case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16LEWithoutBom:
         return QStringLiteral("UTF-16LE");
     case TextEncoding::Utf16BE:
+    case TextEncoding::Utf16BEWithoutBom:
         return QStringLiteral("UTF-16BE");
+    case TextEncoding::Utf32LE:
+        return QStringLiteral("UTF-32LE");
+    case TextEncoding::Utf32BE:
+        return QStringLiteral("UTF-32BE");
     case TextEncoding::Utf8:
     case TextEncoding::Utf8WithBom:
         break;

@@ -49,17 +49,9 @@ public:
     template <typename Line>
     qint32 find(qsizetype from, const Line &line)
     {
-        switch (m_encoding) {
-        case TextEncoding::Utf16LE:
-        case TextEncoding::Utf16BE:
+        if (TextCodec::codeUnitBytes(m_encoding) > 1)
             return findUnits(from, line);
-        case TextEncoding::Windows1252:
-            return findBytes(from, line, false);
-        case TextEncoding::Utf8:
-        case TextEncoding::Utf8WithBom:
-            break;
-        }
-        return findBytes(from, line, true);
+        return findBytes(from, line, m_encoding != TextEncoding::Windows1252);
     }
     bool validUtf8() const { return m_validUtf8; }
 
@@ -100,24 +92,25 @@ private:
         return length;
     }
 
+    // UTF-16 and UTF-32: a UTF-32 character past U+FFFF is a pair of characters of the text.
     template <typename Line>
     qint32 findUnits(qsizetype i, const Line &line)
     {
-        const bool bigEndian = m_encoding == TextEncoding::Utf16BE;
+        const int unitBytes = TextCodec::codeUnitBytes(m_encoding);
+        const bool bigEndian = TextCodec::isBigEndian(m_encoding);
         const QByteArrayView all(m_data, m_size);
         qint32 length = 0;
-        for (; i + 1 < m_size; i += 2) {
-            const char16_t unit = bigEndian ? char16_t((m_data[i] << 8) | m_data[i + 1])
-                                            : char16_t((m_data[i + 1] << 8) | m_data[i]);
+        for (; i + unitBytes <= m_size; i += unitBytes) {
+            const char32_t unit = TextCodec::codeUnitAt(m_data + i, unitBytes, bigEndian);
             if (LineEnds::mayBeginWith(unit)) {
                 if (const std::optional<LineEnds::Found> end = LineEnds::at(all.sliced(i), m_encoding)) {
                     line(i, i + end->size, length, end->end);
-                    i += end->size - 2;
+                    i += end->size - unitBytes;
                     length = 0;
                     continue;
                 }
             }
-            ++length;
+            length += unit > 0xFFFF && TextCodec::isCharacter(unit) ? 2 : 1;
         }
         return length;
     }

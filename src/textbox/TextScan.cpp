@@ -27,21 +27,72 @@ void TextScan::add(QByteArrayView piece)
     const qsizetype size = piece.size();
     const qint64 offset = m_size;
     m_size += size;
-    // The marks are at most three bytes long.
-    if (m_head.size() < 3)
-        m_head.append(piece.first(std::min<qsizetype>(size, 3 - m_head.size())));
-    if (m_utf16Order == 0 && offset < 2 && m_head.size() >= 2) {
-        if (m_head.startsWith(TextCodec::byteOrderMark(TextEncoding::Utf16LE)))
-            m_utf16Order = 1;
-        else if (m_head.startsWith(TextCodec::byteOrderMark(TextEncoding::Utf16BE)))
-            m_utf16Order = 2;
+    if (m_sample.size() < sampleBytes)
+        m_sample.append(piece.first(std::min(size, sampleBytes - m_sample.size())));
+    // The UTF-32 marks are four bytes long; the units are counted after the mark.
+    const QByteArrayView mark = QByteArrayView(m_sample).first(std::min<qsizetype>(m_sample.size(), 4));
+    if (offset < 4 && mark.size() == 4) {
+        m_utf32.bigEndian = mark == TextCodec::byteOrderMark(TextEncoding::Utf32BE);
+        m_utf32.possible = m_utf32.bigEndian || mark == TextCodec::byteOrderMark(TextEncoding::Utf32LE);
     }
-    if (m_utf16Order != 0) {
-        // The mark is no text.
-        const qsizetype skip = std::clamp<qsizetype>(2 - offset, 0, size);
-        addUtf16(bytes + skip, size - skip);
+    if (m_utf32.possible) {
+        const qsizetype skip = std::clamp<qsizetype>(4 - offset, 0, size);
+        addUnits(m_utf32, bytes + skip, size - skip);
     }
+    addUnits(m_utf16LE, bytes, size);
+    addUnits(m_utf16BE, bytes, size);
+    if (!m_sampleSettled && m_sample.size() == sampleBytes)
+        settleSample();
     addUtf8(bytes, size);
+}
+
+void TextScan::settleSample()
+{
+    m_sampleSettled = true;
+    const auto *bytes = reinterpret_cast<const uchar *>(m_sample.constData());
+    const qsizetype units = m_sample.size() / 2;
+    qsizetype little = 0;
+    qsizetype big = 0;
+    for (qsizetype i = 0; i < units; ++i) {
+        const uchar first = bytes[2 * i];
+        const uchar second = bytes[2 * i + 1];
+        little += first != 0 && second == 0;
+        big += first == 0 && second != 0;
+    }
+    const bool utf8Mark = m_sample.startsWith(TextCodec::byteOrderMark(TextEncoding::Utf8WithBom));
+    const bool littleMark = m_sample.startsWith(TextCodec::byteOrderMark(TextEncoding::Utf16LE));
+    const bool bigMark = m_sample.startsWith(TextCodec::byteOrderMark(TextEncoding::Utf16BE));
+    m_utf16LE.possible = littleMark || (!utf8Mark && !bigMark && 2 * little > units);
+    m_utf16BE.possible = bigMark || (!utf8Mark && !littleMark && 2 * big > units);
+}
+
+void TextScan::addUnits(Units &units, const uchar *bytes, qsizetype size)
+{
+    if (!units.possible)
+        return;
+    qsizetype i = 0;
+    if (units.cutSize > 0) {
+        while (units.cutSize < units.size && i < size)
+            units.cut[size_t(units.cutSize++)] = bytes[i++];
+        if (units.cutSize < units.size)
+            return;
+        units.cutSize = 0;
+        unit(units, TextCodec::codeUnitAt(units.cut.data(), units.size, units.bigEndian));
+    }
+    for (; i + units.size <= size; i += units.size)
+        unit(units, TextCodec::codeUnitAt(bytes + i, units.size, units.bigEndian));
+    while (i < size)
+        units.cut[size_t(units.cutSize++)] = bytes[i++];
+}
+
+void TextScan::unit(Units &units, char32_t code)
+{
+    // UTF-32 holds nothing but characters.
+    if (units.size == 4 && !TextCodec::isCharacter(code))
+        units.possible = false;
+    if (LineEnds::startingWith(code) && !LineEnds::joins(units.last, code))
+        ++units.breaks;
+    units.last = code;
 }
 
 void TextScan::addUtf8(const uchar *bytes, qsizetype size)
@@ -106,48 +157,56 @@ void TextScan::addUtf8(const uchar *bytes, qsizetype size)
     m_breaks += breaks;
 }
 
-void TextScan::addUtf16(const uchar *bytes, qsizetype size)
-{
-    const bool bigEndian = m_utf16Order == 2;
-    qsizetype i = 0;
-    const auto unit = [&](uchar first, uchar second) {
-        const char16_t code = bigEndian ? char16_t((first << 8) | second) : char16_t((second << 8) | first);
-        if (LineEnds::startingWith(code) && !LineEnds::joins(m_utf16Last, code))
-            ++m_utf16Breaks;
-        m_utf16Last = code;
-    };
-    if (m_pendingByte >= 0 && size > 0) {
-        unit(uchar(m_pendingByte), bytes[0]);
-        m_pendingByte = -1;
-        i = 1;
-    }
-    for (; i + 1 < size; i += 2)
-        unit(bytes[i], bytes[i + 1]);
-    if (i < size)
-        m_pendingByte = bytes[i];
-}
-
 TextEncoding TextScan::encoding()
 {
-    if (!m_ended) {
-        m_ended = true;
-        if (m_needed > 0)
-            endSequence();
+    if (m_ended)
+        return m_encoding;
+    m_ended = true;
+    if (m_needed > 0)
+        endSequence();
+    if (!m_sampleSettled)
+        settleSample();
+    if (m_utf32.possible && m_size % 4 == 0) {
+        m_encoding = m_utf32.bigEndian ? TextEncoding::Utf32BE : TextEncoding::Utf32LE;
+    } else if (m_size % 2 == 0 && (m_utf16LE.possible || m_utf16BE.possible)) {
+        const bool big = m_utf16BE.possible;
+        if (m_sample.startsWith(TextCodec::byteOrderMark(big ? TextEncoding::Utf16BE : TextEncoding::Utf16LE)))
+            m_encoding = big ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
+        else
+            m_encoding = big ? TextEncoding::Utf16BEWithoutBom : TextEncoding::Utf16LEWithoutBom;
+    } else if (m_sample.startsWith(TextCodec::byteOrderMark(TextEncoding::Utf8WithBom))) {
+        m_encoding = TextEncoding::Utf8WithBom;
+    } else if (m_strayBytes > 0 && m_sequences <= m_strayBytes) {
+        m_encoding = TextEncoding::Windows1252;
+    } else {
+        m_encoding = TextEncoding::Utf8;
     }
-    if (m_utf16Order != 0 && m_size % 2 == 0)
-        return m_utf16Order == 1 ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
-    const bool utf8 = m_strayBytes == 0 || (m_sequences > 0 && m_sequences >= m_strayBytes);
-    if (!utf8)
-        return TextEncoding::Windows1252;
-    return m_head.startsWith(TextCodec::byteOrderMark(TextEncoding::Utf8WithBom)) ? TextEncoding::Utf8WithBom
-                                                                                 : TextEncoding::Utf8;
+    return m_encoding;
+}
+
+qint64 TextScan::breaksIn(TextEncoding encoding) const
+{
+    switch (TextCodec::codeUnitBytes(encoding)) {
+    case 4:
+        return m_utf32.breaks;
+    case 2:
+        return TextCodec::isBigEndian(encoding) ? m_utf16BE.breaks : m_utf16LE.breaks;
+    default:
+        return m_breaks;
+    }
 }
 
 qint64 TextScan::lineCount() const
 {
-    // Whether the length is even is known only at the end.
-    if (m_utf16Order != 0 && !m_ended)
-        return std::min(m_utf16Breaks, m_breaks) + 1;
-    const bool utf16 = m_utf16Order != 0 && m_size % 2 == 0;
-    return (utf16 ? m_utf16Breaks : m_breaks) + 1;
+    if (m_ended)
+        return breaksIn(m_encoding) + 1;
+    // Before the UTF-32 marks could be seen, any file may yet be UTF-32.
+    if (m_size < 4)
+        return 1;
+    qint64 fewest = m_breaks;
+    for (const Units *units : {&m_utf16LE, &m_utf16BE, &m_utf32}) {
+        if (units->possible)
+            fewest = std::min(fewest, units->breaks);
+    }
+    return fewest + 1;
 }

@@ -6,8 +6,7 @@
 
 #include "editor/EditorMessages.h"
 #include "support/TestCase.h"
-
-#include <QStringEncoder>
+#include "support/UnicodeFiles.h"
 
 class EditorEncodingTest : public TestCase
 {
@@ -45,6 +44,8 @@ private Q_SLOTS:
     void saveAsOffersUtf8_data();
     void saveAsOffersUtf8();
     void saveAsOntoItsOwnFileKeepsUtf8();
+    void saveAsKeepsTheBytesOfUtf8_data();
+    void saveAsKeepsTheBytesOfUtf8();
     void textWindows1252HoldsIsSavedAsBefore();
     void closePromptYesKeepsTheWindowAndTheText();
     void everyTextFileIsSavedAsItWasRead_data();
@@ -136,6 +137,28 @@ void EditorEncodingTest::saveAsOntoItsOwnFileKeepsUtf8()
     QCOMPARE(f->dialogs().messages().size(), 1);
 }
 
+void EditorEncodingTest::saveAsKeepsTheBytesOfUtf8_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("valid UTF-8") << QByteArray("caf\xC3\xA9\nna\xC3\xAFve\n");
+    QTest::newRow("UTF-8 with a stray byte") << QByteArray("caf\xC3\xA9 \xFF\nna\xC3\xAFve\n");
+    // Read as Windows-1252, its mark would go out as six bytes, every accent as two.
+    QTest::newRow("the UTF-8 mark and more stray bytes") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9 \xFF\xFE\nna\xEFve\n");
+}
+
+// A file read as UTF-8 is saved by Save As as UTF-8 without a question: the text typed in is
+// all that changes, nothing of the file is encoded a second time.
+void EditorEncodingTest::saveAsKeepsTheBytesOfUtf8()
+{
+    QFETCH(QByteArray, file);
+    QVERIFY(f->load(f->dir.createFile(QStringLiteral("text.txt"), file)));
+    f->type(QStringLiteral("\u2192"));
+    f->dialogs().answerText(f->path(QStringLiteral("copy.txt")));
+    QVERIFY(f->window()->mnuFileSaveAs_Click());
+    QCOMPARE(f->dir.read(QStringLiteral("copy.txt")).toHex(' '), (file + "\xE2\x86\x92\n").toHex(' '));
+    QVERIFY(f->dialogs().messages().isEmpty());
+}
+
 // A text Windows-1252 can hold is saved in it by Save As too, without a question.
 void EditorEncodingTest::textWindows1252HoldsIsSavedAsBefore()
 {
@@ -169,16 +192,6 @@ void EditorEncodingTest::closePromptYesKeepsTheWindowAndTheText()
     QCOMPARE(f->dir.read(QStringLiteral("kept.txt")), QStringLiteral("caf\u00E9\nna\u00EFve\n\u2192\n").toUtf8());
 }
 
-namespace {
-
-QByteArray utf16(const QString &text, QStringConverter::Encoding encoding)
-{
-    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
-    return encoder.encode(text);
-}
-
-} // namespace
-
 void EditorEncodingTest::everyTextFileIsSavedAsItWasRead_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -189,6 +202,7 @@ void EditorEncodingTest::everyTextFileIsSavedAsItWasRead_data()
     // The edited text saved as UTF-8.
     QTest::addColumn<QByteArray>("utf8");
     const QString lines = QStringLiteral("caf\u00E9\r\nna\u00EFve\r\nend\r\n");
+    const QString shown = QStringLiteral("caf\u00E9\nna\u00EFve\nend\n");
     const QString editedLines = QStringLiteral("caf\u00E9\r\nna\u00EFve\u00E9\r\nend\r\n");
     // One stray byte made the whole file Windows-1252 once, every accent two characters.
     QTest::newRow("UTF-8 but for a stray byte")
@@ -196,16 +210,30 @@ void EditorEncodingTest::everyTextFileIsSavedAsItWasRead_data()
         << QStringLiteral("caf\u00E9 ") + QChar(0xDCFF) + QStringLiteral("\nna\u00EFve\nend\n")
         << QByteArray("caf\xC3\xA9 \xFF\r\nna\xC3\xAFve\xC3\xA9\r\nend\r\n")
         << QByteArray("caf\xC3\xA9 \xFF\r\nna\xC3\xAFve\xC3\xA9\r\nend\r\n");
-    QTest::newRow("UTF-16LE") << utf16(lines, QStringConverter::Utf16LE) << TextEncoding::Utf16LE
-                              << QStringLiteral("caf\u00E9\nna\u00EFve\nend\n") << utf16(editedLines, QStringConverter::Utf16LE)
-                              << editedLines.toUtf8();
-    QTest::newRow("UTF-16BE") << utf16(lines, QStringConverter::Utf16BE) << TextEncoding::Utf16BE
-                              << QStringLiteral("caf\u00E9\nna\u00EFve\nend\n") << utf16(editedLines, QStringConverter::Utf16BE)
-                              << editedLines.toUtf8();
+    // The mark says UTF-8 whatever the stray bytes: it is not taken for three letters that a
+    // save as UTF-8 would make six bytes.
+    QTest::newRow("UTF-8 mark, more stray bytes than sequences")
+        << QByteArray("\xEF\xBB\xBF" "caf\xE9\r\nna\xEFve\r\nend\r\n") << TextEncoding::Utf8WithBom
+        << QStringLiteral("caf") + QChar(0xDCE9) + QStringLiteral("\nna") + QChar(0xDCEF) + QStringLiteral("ve\nend\n")
+        << QByteArray("\xEF\xBB\xBF" "caf\xE9\r\nna\xEFve\xC3\xA9\r\nend\r\n")
+        << QByteArray("\xEF\xBB\xBF" "caf\xE9\r\nna\xEFve\xC3\xA9\r\nend\r\n");
+    // One valid pair is no more than one stray byte: the pair is two letters of Windows-1252,
+    // and each goes out as UTF-8 once.
+    QTest::newRow("as many pairs as stray bytes")
+        << QByteArray("Gru\xDF\x85\nStra\xDF" "e\nend\n") << TextEncoding::Windows1252
+        << QStringLiteral("Gru\u00DF\u2026\nStra\u00DF" "e\nend\n") << QByteArray("Gru\xDF\x85\nStra\xDF" "e\xE9\nend\n")
+        << QByteArray("Gru\xC3\x9F\xE2\x80\xA6\nStra\xC3\x9F" "e\xC3\xA9\nend\n");
+    for (const UnicodeFiles::Encoding &encoding : UnicodeFiles::all()) {
+        // Saved as UTF-8, a file with the mark keeps it.
+        const bool utf8 = encoding.qt == QStringConverter::Utf8;
+        QTest::newRow(encoding.name) << UnicodeFiles::bytes(lines, encoding) << encoding.encoding << shown
+                                     << UnicodeFiles::bytes(editedLines, encoding)
+                                     << (utf8 ? UnicodeFiles::bytes(editedLines, encoding) : editedLines.toUtf8());
+    }
 }
 
 // Read as what it is: the same bytes back unedited, an edit changes only its line's bytes,
-// and saved as UTF-8 every character stays itself.
+// Save As keeps the file's encoding, and saved as UTF-8 every character stays itself.
 void EditorEncodingTest::everyTextFileIsSavedAsItWasRead()
 {
     QFETCH(QByteArray, file);
@@ -225,21 +253,22 @@ void EditorEncodingTest::everyTextFileIsSavedAsItWasRead()
     f->box()->insertText(QStringLiteral("\u00E9"));
     QVERIFY(f->window()->SaveDocument());
     QCOMPARE(f->dir.read(QStringLiteral("text.txt")).toHex(' '), edited.toHex(' '));
+
+    f->dialogs().answerText(f->path(QStringLiteral("same.txt")));
+    QVERIFY(f->window()->mnuFileSaveAs_Click());
+    QCOMPARE(f->dir.read(QStringLiteral("same.txt")).toHex(' '), edited.toHex(' '));
     QVERIFY(f->dialogs().messages().isEmpty());
 
-    // Save As keeps a UTF-8 document UTF-8; a UTF-16 one goes out as UTF-8 only when asked.
+    // A file with the UTF-8 mark keeps it: without it, its stray bytes would read back as
+    // Windows-1252.
+    const TextEncoding asUtf8 = encoding == TextEncoding::Utf8WithBom ? encoding : TextEncoding::Utf8;
     const QString copy = f->path(QStringLiteral("copy.txt"));
-    if (encoding == TextEncoding::Utf8) {
-        f->dialogs().answerText(copy);
-        QVERIFY(f->window()->mnuFileSaveAs_Click());
-    } else {
-        QVERIFY(f->window()->SaveTextFile(copy, TextEncoding::Utf8));
-    }
+    QVERIFY(f->window()->SaveTextFile(copy, asUtf8));
     QCOMPARE(f->dir.read(QStringLiteral("copy.txt")).toHex(' '), utf8.toHex(' '));
     const QString shown = f->window()->text();
     QVERIFY(f->load(copy));
     QCOMPARE(f->window()->text(), shown);
-    QCOMPARE(f->window()->document().format().encoding, TextEncoding::Utf8);
+    QCOMPARE(f->window()->document().format().encoding, asUtf8);
     QVERIFY(f->dialogs().messages().isEmpty());
 }
 

@@ -81,6 +81,12 @@ void TextCodecTest::unchangedTextGivesTheSameBytes_data()
     QTest::newRow("UTF-16BE") << QByteArray("\xFE\xFF\0x\0\xE9\0\r\0\n\xD8\x3D\xDE\x00", 14);
     QTest::newRow("UTF-16 lone surrogates") << QByteArray("\xFF\xFE\x00\xDC\x00\xD8", 6);
     QTest::newRow("UTF-16 mark only") << QByteArray("\xFF\xFE");
+    QTest::newRow("UTF-16LE without a mark") << QByteArray("x\0\xE9\0\r\0\n\0\x3D\xD8\x00\xDE\n\0", 14);
+    QTest::newRow("UTF-16BE without a mark") << QByteArray("\0x\0\xE9\0\r\0\n\xD8\x3D\xDE\x00\0\n", 14);
+    QTest::newRow("UTF-32LE") << QByteArray("\xFF\xFE\0\0x\0\0\0\r\0\0\0\n\0\0\0\x00\xF6\x01\0\n\0\0\0", 24);
+    QTest::newRow("UTF-32BE") << QByteArray("\0\0\xFE\xFF\0\0\0x\0\0\x20\x29\0\x01\xF6\x00", 16);
+    QTest::newRow("UTF-32 mark only") << QByteArray("\0\0\xFE\xFF", 4);
+    QTest::newRow("UTF-32 mark, a unit past U+10FFFF") << QByteArray("\xFF\xFE\0\0x\0\0\0\0\0\x11\0", 12);
 }
 
 void TextCodecTest::unchangedTextGivesTheSameBytes()
@@ -153,9 +159,19 @@ void TextCodecTest::decoding_data()
     QTest::newRow("UTF-8 with a stray byte is UTF-8") << QByteArray("d\xC3\xA9j\xC3\xA0 \xFF\n")
                                                       << (QStringLiteral("d\u00E9j\u00E0 ") + rawByte(0xFF) + QStringLiteral("\n")) << TextEncoding::Utf8
                                                       << LineEnd::Lf << true;
-    QTest::newRow("as many stray bytes as sequences") << QByteArray("\xC3\xA9\xE9")
-                                                      << (QStringLiteral("\u00E9") + rawByte(0xE9)) << TextEncoding::Utf8
-                                                      << LineEnd::Lf << false;
+    // A pair of Windows-1252 letters may well be valid UTF-8: one such pair is no more than
+    // one stray byte.
+    QTest::newRow("as many stray bytes as sequences") << QByteArray("Gru\xDF\x85\nStra\xDF" "e\n")
+                                                      << QStringLiteral("Gru\u00DF\u2026\nStra\u00DF" "e\n")
+                                                      << TextEncoding::Windows1252 << LineEnd::Lf << true;
+    // The mark says UTF-8; as Windows-1252 it would be three letters, and saved as UTF-8 six bytes.
+    QTest::newRow("the UTF-8 mark and more stray bytes") << QByteArray("\xEF\xBB\xBF" "caf\xE9 na\xEFve")
+                                                         << (QStringLiteral("caf") + rawByte(0xE9) + QStringLiteral(" na")
+                                                             + rawByte(0xEF) + QStringLiteral("ve"))
+                                                         << TextEncoding::Utf8WithBom << LineEnd::Lf << false;
+    QTest::newRow("one sequence more than stray bytes") << QByteArray("\xC3\xA9\xE2\x82\xAC\xE9")
+                                                        << (QStringLiteral("\u00E9\u20AC") + rawByte(0xE9))
+                                                        << TextEncoding::Utf8 << LineEnd::Lf << false;
     QTest::newRow("more stray bytes than sequences") << QByteArray("\xC3\xA9\xE9\xE8")
                                                      << QStringLiteral("\u00C3\u00A9\u00E9\u00E8")
                                                      << TextEncoding::Windows1252 << LineEnd::Lf << false;
@@ -163,6 +179,25 @@ void TextCodecTest::decoding_data()
                                    << TextEncoding::Utf16LE << LineEnd::CrLf << true;
     QTest::newRow("UTF-16BE mark") << QByteArray("\xFE\xFF\0x\x20\x29", 6) << QStringLiteral("x\u2029")
                                    << TextEncoding::Utf16BE << LineEnd::ParagraphSeparator << true;
+    QTest::newRow("UTF-16LE without a mark") << QByteArray("x\0\r\0\n\0", 6) << QStringLiteral("x\r\n")
+                                             << TextEncoding::Utf16LEWithoutBom << LineEnd::CrLf << true;
+    QTest::newRow("UTF-16BE without a mark") << QByteArray("\0x\0\xE9\x4E\x2D", 6) << QStringLiteral("x\u00E9\u4E2D")
+                                             << TextEncoding::Utf16BEWithoutBom << LineEnd::Lf << false;
+    QTest::newRow("half the units Latin-1 is not UTF-16") << QByteArray("x\0\xE9\xE9", 4)
+                                                          << QStringLiteral("x\0\u00E9\u00E9")
+                                                          << TextEncoding::Windows1252 << LineEnd::Lf << false;
+    QTest::newRow("an odd length is not UTF-16") << QByteArray("x\0y\0z", 5) << QStringLiteral("x\0y\0z")
+                                                 << TextEncoding::Utf8 << LineEnd::Lf << false;
+    QTest::newRow("UTF-32LE mark") << QByteArray("\xFF\xFE\0\0x\0\0\0\x00\xF6\x01\0\n\0\0\0", 16)
+                                   << QStringLiteral("x\U0001F600\n") << TextEncoding::Utf32LE << LineEnd::Lf << true;
+    QTest::newRow("UTF-32BE mark") << QByteArray("\0\0\xFE\xFF\0\0\0\r\0\0\0x", 12) << QStringLiteral("\rx")
+                                   << TextEncoding::Utf32BE << LineEnd::Cr << false;
+    // Not UTF-32 but for its mark: the UTF-16 mark holds, every unit kept.
+    QTest::newRow("UTF-32LE mark, a surrogate unit") << QByteArray("\xFF\xFE\0\0x\0\0\0\x00\xD8\0\0", 12)
+                                                     << (QString(QChar(0)) + QStringLiteral("x") + QChar(0) + QChar(0xD800) + QChar(0))
+                                                     << TextEncoding::Utf16LE << LineEnd::Lf << false;
+    QTest::newRow("UTF-32 mark, cut unit") << QByteArray("\xFF\xFE\0\0x\0", 6) << (QString(QChar(0)) + QStringLiteral("x"))
+                                           << TextEncoding::Utf16LE << LineEnd::Lf << false;
 }
 
 void TextCodecTest::decoding()
@@ -219,6 +254,11 @@ void TextCodecTest::charactersTheEncodingCannotHoldFailTheSave_data()
     QTest::newRow("a stray byte's character in 1252") << QByteArray("caf\xE9") << QString(QChar(0xDCFF)) << false;
     QTest::newRow("CJK in UTF-16") << QByteArray("\xFF\xFE") << QStringLiteral("\u4E2D") << true;
     QTest::newRow("lone surrogate in UTF-16") << QByteArray("\xFE\xFF") << QString(QChar(0xD800)) << true;
+    QTest::newRow("lone surrogate in UTF-16 without a mark") << QByteArray("a\0", 2) << QString(QChar(0xDC00)) << true;
+    QTest::newRow("a pair in UTF-32") << QByteArray("\xFF\xFE\0\0", 4) << QStringLiteral("\U0001F600") << true;
+    QTest::newRow("lone surrogate in UTF-32") << QByteArray("\0\0\xFE\xFF", 4) << QString(QChar(0xD800)) << false;
+    QTest::newRow("a stray byte's character in UTF-32") << QByteArray("\xFF\xFE\0\0", 4) << QString(QChar(0xDCFF))
+                                                        << false;
 }
 
 void TextCodecTest::charactersTheEncodingCannotHoldFailTheSave()
@@ -246,13 +286,24 @@ void TextCodecTest::scanKnowsEncodingAndLinesFirst_data()
     QTest::newRow("a cut sequence at the end") << QByteArray("ab\n\xE2\x82") << TextEncoding::Windows1252
                                                << qint64(2);
     QTest::newRow("a lone continuation byte") << QByteArray("a\x80") << TextEncoding::Windows1252 << qint64(1);
-    QTest::newRow("UTF-8 but for a stray byte") << QByteArray("\xC3\xA9\n\xFF") << TextEncoding::Utf8 << qint64(2);
+    QTest::newRow("UTF-8 but for a stray byte") << QByteArray("\xC3\xA9\xC3\xA8\n\xFF") << TextEncoding::Utf8 << qint64(2);
     QTest::newRow("UTF-16LE, CR LF counted once") << QByteArray("\xFF\xFE\r\0\n\0\n\0\x0A\x0D", 10)
                                                   << TextEncoding::Utf16LE << qint64(3);
     QTest::newRow("UTF-16BE ends") << QByteArray("\xFE\xFF\0\r\x20\x29\xFD\xD0\x0D\x0A", 10)
                                    << TextEncoding::Utf16BE << qint64(4);
     QTest::newRow("an odd byte after a UTF-16 mark") << QByteArray("\xFF\xFE\n") << TextEncoding::Windows1252
                                                      << qint64(2);
+    QTest::newRow("UTF-16LE without a mark") << QByteArray("a\0\r\0\n\0\n\0\x0A\x0D", 10)
+                                             << TextEncoding::Utf16LEWithoutBom << qint64(3);
+    QTest::newRow("UTF-16BE without a mark") << QByteArray("\0a\0\r\x20\x29\0b\0\n", 10)
+                                             << TextEncoding::Utf16BEWithoutBom << qint64(4);
+    QTest::newRow("UTF-32LE, CR LF counted once") << QByteArray("\xFF\xFE\0\0\r\0\0\0\n\0\0\0\n\0\0\0\x0A\x0D\0\0", 20)
+                                                  << TextEncoding::Utf32LE << qint64(3);
+    QTest::newRow("UTF-32BE ends") << QByteArray("\0\0\xFE\xFF\0\0\0\r\0\0\x20\x29\0\0\xFD\xD1\0\0\x0D\x0A", 20)
+                                   << TextEncoding::Utf32BE << qint64(4);
+    // Read as UTF-16 after the mark: the units 0A 00 00 00 hold one line end, not three.
+    QTest::newRow("UTF-32 mark, a unit that is no character") << QByteArray("\xFF\xFE\0\0\n\0\0\0\0\0\0\xFF", 12)
+                                                              << TextEncoding::Utf16LE << qint64(2);
 }
 
 void TextCodecTest::scanKnowsEncodingAndLinesFirst()
@@ -287,6 +338,10 @@ void TextCodecTest::anyPiecesGiveTheSameText_data()
     QTest::newRow("UTF-8 with stray bytes") << QByteArray("\xC3\xA9\xC3\xA9\xC3\xA9\r\xF0\x9F\x98\r\n\xE2\x80\xA9\xFF\xC3\xA8\n");
     QTest::newRow("UTF-16LE, every break") << QByteArray("\xFF\xFE" "a\0\r\0\n\0\r\0\r\0\n\0\x29\x20\xD0\xFD\xD1\xFD" "b\0", 22);
     QTest::newRow("UTF-16BE, every break") << QByteArray("\xFE\xFF\0\r\0\n\0\n\0\r\x20\x29\xFD\xD0\xFD\xD1\0b", 18);
+    QTest::newRow("UTF-16LE without a mark, every break") << QByteArray("a\0\r\0\n\0\r\0\r\0\n\0\x29\x20\xD0\xFD\xD1\xFD" "b\0c\0d\0", 24);
+    QTest::newRow("UTF-16BE without a mark, a mark inside") << QByteArray("\0a\xFE\xFF\0\n\0b\0\r", 10);
+    QTest::newRow("UTF-32LE, every break") << QByteArray("\xFF\xFE\0\0" "a\0\0\0\r\0\0\0\n\0\0\0\r\0\0\0\x29\x20\0\0\xD0\xFD\0\0\xD1\xFD\0\0\x00\xF6\x01\0", 36);
+    QTest::newRow("UTF-32BE, a mark inside") << QByteArray("\0\0\xFE\xFF\0\0\xFE\xFF\0\0\0\n\0\x10\xFF\xFF", 16);
 }
 
 // What a load shows and saves does not depend on how the reads cut the file: the scan learns
@@ -310,8 +365,12 @@ void TextCodecTest::anyPiecesGiveTheSameText()
     QString plain;
     if (encoding == TextEncoding::Windows1252)
         plain = TextCodec::fromWindows1252(fileText);
-    else if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE)
-        plain = QStringDecoder(encoding == TextEncoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+    else if (TextCodec::codeUnitBytes(encoding) == 2)
+        plain = QStringDecoder(TextCodec::isBigEndian(encoding) ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
+                               QStringConverter::Flag::ConvertInitialBom)
+                    .decode(fileText);
+    else if (TextCodec::codeUnitBytes(encoding) == 4)
+        plain = QStringDecoder(TextCodec::isBigEndian(encoding) ? QStringConverter::Utf32BE : QStringConverter::Utf32LE,
                                QStringConverter::Flag::ConvertInitialBom)
                     .decode(fileText);
     else

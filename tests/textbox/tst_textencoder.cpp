@@ -6,6 +6,7 @@
 #include "textbox/TextScan.h"
 #include "support/TestCase.h"
 #include "support/TextFiles.h"
+#include "support/UnicodeFiles.h"
 
 #include <QTest>
 
@@ -80,6 +81,8 @@ private Q_SLOTS:
     void piecesMakeTheWholeSave_data();
     void piecesMakeTheWholeSave();
     void aCharacterTheEncodingCannotHoldEndsThePieces();
+    void anEditChangesOnlyItsOwnLine_data();
+    void anEditChangesOnlyItsOwnLine();
     void anEmptiedTextSavesAsAnEmptyFile_data();
     void anEmptiedTextSavesAsAnEmptyFile();
 };
@@ -150,6 +153,50 @@ void TextEncoderTest::aCharacterTheEncodingCannotHoldEndsThePieces()
     QVERIFY(failed);
     QVERIFY(!encoder.next());
     QVERIFY(!TextFiles::encode(read.lines, read.format));
+}
+
+void TextEncoderTest::anEditChangesOnlyItsOwnLine_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<TextEncoding>("encoding");
+    // typed at the end of the second line.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("saved");
+    const QString lines = QStringLiteral("caf\u00E9 \U0001F600\r\nna\u00EFve\r\nend\r\n");
+    const QString typed = QStringLiteral("\u00E9\U0001F600");
+    const QString edited = QStringLiteral("caf\u00E9 \U0001F600\r\nna\u00EFve\u00E9\U0001F600\r\nend\r\n");
+    for (const UnicodeFiles::Encoding &encoding : UnicodeFiles::all()) {
+        QTest::newRow(encoding.name) << UnicodeFiles::bytes(lines, encoding) << encoding.encoding << typed
+                                     << UnicodeFiles::bytes(edited, encoding);
+    }
+    // One valid pair and one stray byte: the pair is two letters of Windows-1252.
+    QTest::newRow("as many pairs as stray bytes") << QByteArray("Gru\xDF\x85\nStra\xDF" "e\n")
+                                                  << TextEncoding::Windows1252 << QStringLiteral("\u20AC")
+                                                  << QByteArray("Gru\xDF\x85\nStra\xDF" "e\x80\n");
+    QTest::newRow("a pair more than stray bytes") << QByteArray("Gru\xC3\x9F\xE2\x80\xA6\nStra\xDF" "e\n")
+                                                  << TextEncoding::Utf8 << QStringLiteral("\u20AC")
+                                                  << QByteArray("Gru\xC3\x9F\xE2\x80\xA6\nStra\xDF" "e\xE2\x82\xAC\n");
+}
+
+// Read as what it is, a file saves back as the same bytes; an edit changes its own line's bytes
+// and nothing else, in the file's own encoding.
+void TextEncoderTest::anEditChangesOnlyItsOwnLine()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, saved);
+    TextLines::Read read = load(file);
+    QCOMPARE(read.format.encoding, encoding);
+    TextEncoder unedited(read.lines, read.format);
+    QCOMPARE(joined(unedited).toHex(' '), file.toHex(' '));
+
+    TextLines &lines = read.lines;
+    const qint64 end = lines.lineStart(1) + lines.lineLength(1);
+    lines.replace(end, end, typed);
+    TextEncoder encoder(lines, read.format);
+    QCOMPARE(encoder.size(), saved.size());
+    QCOMPARE(joined(encoder).toHex(' '), saved.toHex(' '));
 }
 
 void TextEncoderTest::anEmptiedTextSavesAsAnEmptyFile_data()

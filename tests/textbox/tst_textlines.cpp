@@ -94,11 +94,11 @@ void TextLinesTest::fromBytes_data()
     QTest::newRow("UTF-8 but for a stray byte") << QByteArray("caf\xC3\xA9 \xFF\r\nna\xC3\xAFve\r\n") << utf8
                                                 << QStringList{(QStringLiteral("caf\u00E9 ") + rawByte(0xFF)), QStringLiteral("na\u00EFve"), ""}
                                                 << QStringList{crLf, crLf, none} << LineEnd::CrLf << true;
-    QTest::newRow("stray continuation bytes, each a character") << QByteArray("\xC3\xA9\xC3\xA8\x80\x80x") << utf8
-                                                                << QStringList{(QStringLiteral("\u00E9\u00E8") + rawByte(0x80) + rawByte(0x80) + QStringLiteral("x"))}
+    QTest::newRow("stray continuation bytes, each a character") << QByteArray("\xC3\xA9\xC3\xA8\xC3\xAA\x80\x80x") << utf8
+                                                                << QStringList{(QStringLiteral("\u00E9\u00E8\u00EA") + rawByte(0x80) + rawByte(0x80) + QStringLiteral("x"))}
                                                                 << QStringList{none} << LineEnd::Lf << false;
-    QTest::newRow("a cut sequence before a line end") << QByteArray("\xC3\xA9\xC3\xA9\xE2\x82\n") << utf8
-                                                      << QStringList{(QStringLiteral("\u00E9\u00E9") + rawByte(0xE2) + rawByte(0x82)), ""}
+    QTest::newRow("a cut sequence before a line end") << QByteArray("\xC3\xA9\xC3\xA9\xC3\xA9\xE2\x82\n") << utf8
+                                                      << QStringList{(QStringLiteral("\u00E9\u00E9\u00E9") + rawByte(0xE2) + rawByte(0x82)), ""}
                                                       << QStringList{lf, none} << LineEnd::Lf << true;
     QTest::newRow("U+2029 right after a stray byte") << QByteArray("\xC3\xA9\xE9\xE2\x80\xA9x") << utf8
                                                      << QStringList{(QStringLiteral("\u00E9") + rawByte(0xE9)), "x"}

@@ -6,6 +6,7 @@
 #include "platform/PosixFileServices.h"
 #include "support/TestCase.h"
 #include "support/TestDir.h"
+#include "support/UnicodeFiles.h"
 
 #include <QTest>
 #include <QThread>
@@ -73,8 +74,8 @@ class TextLoadJobTest : public TestCase
 private Q_SLOTS:
     void theWorkerOwnsWhatItReadsWith();
     void aStoppedLoadTellsNobody();
-    void utf16AtTheLineLimitLoadsFromOddPieces_data();
-    void utf16AtTheLineLimitLoadsFromOddPieces();
+    void codeUnitsAtTheLineLimitLoadFromOddPieces_data();
+    void codeUnitsAtTheLineLimitLoadFromOddPieces();
     void theWindowsThreadHearsOnceHowItEnded_data();
     void theWindowsThreadHearsOnceHowItEnded();
 };
@@ -166,40 +167,42 @@ void TextLoadJobTest::theWindowsThreadHearsOnceHowItEnded()
     QCOMPARE(told.size(), 1);
 }
 
-void TextLoadJobTest::utf16AtTheLineLimitLoadsFromOddPieces_data()
+void TextLoadJobTest::codeUnitsAtTheLineLimitLoadFromOddPieces_data()
 {
-    QTest::addColumn<bool>("bigEndian");
-    QTest::newRow("little-endian") << false;
-    QTest::newRow("big-endian") << true;
+    QTest::addColumn<int>("encoding"); // in UnicodeFiles::all()
+    QTest::addColumn<int>("lines");
+    for (size_t i = 0; i < UnicodeFiles::all().size(); ++i) {
+        const UnicodeFiles::Encoding &encoding = UnicodeFiles::all()[i];
+        if (encoding.qt == QStringConverter::Utf8)
+            continue;
+        QTest::addRow("%s", encoding.name) << int(i) << 10;
+        // Past the bytes that tell UTF-16 without a mark: the reading is known during the read.
+        QTest::addRow("%s, long", encoding.name) << int(i) << 400;
+    }
 }
 
-// Ten lines of UTF-16 ending in CR LF, read seven bytes at a time: a piece ends inside a unit,
-// where the bytes of each CR LF alone (0D 00 0A 00) would count as two line ends.
-void TextLoadJobTest::utf16AtTheLineLimitLoadsFromOddPieces()
+// Lines of UTF-16 or UTF-32 ending in CR LF, read seven bytes at a time: a piece ends inside a
+// unit, where the bytes of each CR LF alone (0D 00 0A 00) would count as two line ends.
+void TextLoadJobTest::codeUnitsAtTheLineLimitLoadFromOddPieces()
 {
-    QFETCH(bool, bigEndian);
-    QStringList lines;
-    for (int i = 0; i < 10; ++i)
-        lines << QStringLiteral("line %1").arg(i);
-    const QString text = lines.join(QStringLiteral("\r\n"));
-    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
-    for (const QChar unit : text) {
-        const char high = char(unit.unicode() >> 8);
-        const char low = char(unit.unicode() & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    for (const qint64 maxLines : {10, 9}) {
+    QFETCH(int, encoding);
+    QFETCH(int, lines);
+    QStringList text;
+    for (int i = 0; i < lines; ++i)
+        text << QStringLiteral("line %1").arg(i);
+    const QByteArray bytes = UnicodeFiles::bytes(text.join(QStringLiteral("\r\n")), UnicodeFiles::all()[size_t(encoding)]);
+    for (const qint64 maxLines : {qint64(lines), qint64(lines - 1)}) {
         auto gate = std::make_shared<Gate>();
         gate->letThrough();
         const std::shared_ptr<TextLoadJob> job =
-            TextLoadJob::start(std::make_shared<GatedReader>(gate, bytes), QStringLiteral("file"), {1000, maxLines});
+            TextLoadJob::start(std::make_shared<GatedReader>(gate, bytes), QStringLiteral("file"), {1 << 20, maxLines});
         QTRY_VERIFY(job->outcome() != TextLoadOutcome::Running);
-        QCOMPARE(job->outcome(), maxLines == 10 ? TextLoadOutcome::Loaded : TextLoadOutcome::TooLarge);
-        if (maxLines == 10) {
+        QCOMPARE(job->outcome(), maxLines == lines ? TextLoadOutcome::Loaded : TextLoadOutcome::TooLarge);
+        if (maxLines == lines) {
             const std::optional<TextLines::Read> read = job->take();
             QVERIFY(read);
-            QCOMPARE(read->lines.text(), lines.join(QLatin1Char('\n')));
+            QCOMPARE(read->format.encoding, UnicodeFiles::all()[size_t(encoding)].encoding);
+            QCOMPARE(read->lines.text(), text.join(QLatin1Char('\n')));
         }
     }
 }
