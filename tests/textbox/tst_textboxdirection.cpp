@@ -39,6 +39,8 @@ private Q_SLOTS:
     void aLineStartsOnTheSideOfItsFirstStrongCharacter();
     void keysInRightToLeftLines_data();
     void keysInRightToLeftLines();
+    void deleteKeysGoInReadingOrder_data();
+    void deleteKeysGoInReadingOrder();
     void leftAndRightGoAlongTheLineAsItReads_data();
     void leftAndRightGoAlongTheLineAsItReads();
     void homeAndEndGoToTheRowsEnds_data();
@@ -134,6 +136,67 @@ void TextBoxDirectionTest::keysInRightToLeftLines()
     f->key(key, Qt::KeyboardModifiers(modifiers));
     QCOMPARE(f->box->anchor(), anchorAfter);
     QCOMPARE(f->box->position(), positionAfter);
+    QCOMPARE(f->box->toPlainText(), text);
+}
+
+void TextBoxDirectionTest::deleteKeysGoInReadingOrder_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("position");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("textAfter");
+    QTest::addColumn<qint64>("positionAfter");
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    // "shalom olam" (0..9), its break (9), "salam salam" (10..19).
+    const QString text = shalom + " " + olam + "\n" + salam + " " + salam;
+    const auto without = [&](qsizetype from, qsizetype to) { return QString(text).remove(from, to - from); };
+    const int del = Qt::Key_Delete;
+    const int back = Qt::Key_Backspace;
+    QTest::newRow("Delete takes the line's first character") << text << 0ll << del << none << without(0, 1) << 0ll;
+    QTest::newRow("Delete takes the next character") << text << 2ll << del << none << without(2, 3) << 2ll;
+    QTest::newRow("Delete at a line's end joins the next line") << text << 9ll << del << none << without(9, 10) << 9ll;
+    QTest::newRow("Delete at a line's start leaves the line before")
+        << text << 10ll << del << none << without(10, 11) << 10ll;
+    QTest::newRow("Delete at the very end takes nothing") << text << 19ll << del << none << text << 19ll;
+    QTest::newRow("Ctrl+Delete takes the word on") << text << 0ll << del << ctrl << without(0, 5) << 0ll;
+    QTest::newRow("Ctrl+Delete within a word takes its rest") << text << 6ll << del << ctrl << without(6, 9) << 6ll;
+    QTest::newRow("Ctrl+Delete at a line's end joins the next line") << text << 9ll << del << ctrl << without(9, 10) << 9ll;
+    QTest::newRow("Ctrl+Backspace takes the word before") << text << 9ll << back << ctrl << without(5, 9) << 5ll;
+    QTest::newRow("Ctrl+Backspace within a word takes its start") << text << 2ll << back << ctrl << without(0, 2) << 0ll;
+    QTest::newRow("Ctrl+Backspace at a line's start joins the line before")
+        << text << 10ll << back << ctrl << without(9, 10) << 9ll;
+    QTest::newRow("Backspace takes the character before") << text << 3ll << back << none << without(2, 3) << 2ll;
+    QTest::newRow("Backspace at a line's start joins the line before") << text << 10ll << back << none << without(9, 10) << 9ll;
+    // A Latin word within a Hebrew line: the character after it as the line reads, the blank.
+    const QString mixed = shalom + " abc " + olam;
+    QTest::newRow("Delete after a Latin word in a Hebrew line")
+        << mixed << 8ll << del << none << QString(mixed).remove(8, 1) << 8ll;
+    QTest::newRow("Ctrl+Delete before a Latin word in a Hebrew line")
+        << mixed << 5ll << del << ctrl << QString(mixed).remove(5, 4) << 5ll;
+    // The same keys in a Latin line, which they always served.
+    QTest::newRow("Delete in a Latin line") << QStringLiteral("abc def") << 0ll << del << none << QStringLiteral("bc def") << 0ll;
+    QTest::newRow("Ctrl+Backspace in a Latin line")
+        << QStringLiteral("abc def") << 7ll << back << ctrl << QStringLiteral("abc ") << 4ll;
+}
+
+// Delete, Ctrl+Delete and Ctrl+Backspace take the characters after or before the caret in the
+// order the text reads, as in a left-to-right line, whichever side the line shows them on.
+void TextBoxDirectionTest::deleteKeysGoInReadingOrder()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, position);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, textAfter);
+    QFETCH(qint64, positionAfter);
+    f->setText(text, position, position);
+    f->key(key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(f->box->toPlainText(), textAfter);
+    QCOMPARE(f->box->position(), positionAfter);
+    // One step to undo gives the text back.
+    f->key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(f->box->toPlainText(), text);
 }
 

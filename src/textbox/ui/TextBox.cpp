@@ -380,6 +380,12 @@ qint64 TextBox::moved(Move move) const
     case Move::Right:
     case Move::WordRight:
         return horizontalMove(move);
+    case Move::Next:
+        return logicalMove(true, QTextLayout::SkipCharacters);
+    case Move::NextWord:
+        return logicalMove(true, QTextLayout::SkipWords);
+    case Move::PreviousWord:
+        return logicalMove(false, QTextLayout::SkipWords);
     case Move::Up:
         return verticalMove(-1);
     case Move::Down:
