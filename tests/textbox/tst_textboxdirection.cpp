@@ -4,6 +4,9 @@
 #include "TextBoxFixture.h"
 #include "support/TestCase.h"
 
+#include <map>
+#include <set>
+
 namespace {
 
 // Hebrew words: "shalom", "olam".
@@ -46,6 +49,8 @@ private Q_SLOTS:
     void homeAndEndGoToTheRowsEnds_data();
     void homeAndEndGoToTheRowsEnds();
     void endOnAWrappedRightToLeftRowStaysOnIt();
+    void aClickWhereTheCaretShowsPutsItThere_data();
+    void aClickWhereTheCaretShowsPutsItThere();
 };
 
 void TextBoxDirectionTest::aLineStartsOnTheSideOfItsFirstStrongCharacter_data()
@@ -294,6 +299,49 @@ void TextBoxDirectionTest::endOnAWrappedRightToLeftRowStaysOnIt()
         QVERIFY(caretX(f->box->position()) < caretX(shown.textStart()));
         f->key(Qt::Key_Home);
         QCOMPARE(f->box->position(), shown.textStart());
+    }
+}
+
+void TextBoxDirectionTest::aClickWhereTheCaretShowsPutsItThere_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Latin within Hebrew") << shalom + " abc " + olam;
+    QTest::newRow("Hebrew ending in Latin") << shalom + " abc";
+    QTest::newRow("Hebrew within Latin") << "abc " + shalom + " def";
+    QTest::newRow("Latin ending in Hebrew") << "abc " + shalom;
+    QTest::newRow("digits before Hebrew") << "42 " + shalom;
+    QTest::newRow("digits after Hebrew within Latin") << "abc " + shalom + " 123 def";
+    QTest::newRow("Arabic and digits") << salam + " 123 " + salam;
+    QTest::newRow("Arabic within Latin") << "abc " + salam + " def";
+    QTest::newRow("Hebrew in brackets, Arabic with digits") << "abc (" + shalom + ") 3.5 " + salam + " x";
+    QTest::newRow("a wrapped line of Hebrew and Latin") << (shalom + " abc " + olam + " ").repeated(8);
+    QTest::newRow("a wrapped line of Latin and Hebrew") << ("abc " + shalom + " 123 def ").repeated(8);
+}
+
+// Each place in a line of both directions has its caret drawn at an x of its own, and a click
+// there puts the caret at that place: at the ends of runs too, and at both places where a run of
+// the other direction begins or ends, which the caret shows at either side of the run.
+void TextBoxDirectionTest::aClickWhereTheCaretShowsPutsItThere()
+{
+    QFETCH(QString, line);
+    // The line drawn without a caret, which stands on the empty line after it.
+    f->setText(line + "\n", line.size() + 1, line.size() + 1);
+    const QImage without = f->box->viewport()->grab().toImage();
+    std::map<int, std::set<int>> caretsOnRow;
+    for (qint64 position = 0; position <= line.size(); ++position) {
+        const QString where = QStringLiteral("position %1").arg(position);
+        f->box->setCursorPosition(position);
+        const QRect caret = f->box->cursorRect(position).translated(-f->box->viewport()->geometry().topLeft());
+        // The caret is drawn where the box says.
+        const QImage with = f->box->viewport()->grab().toImage();
+        bool drawn = false;
+        for (int x = caret.x() - 1; x <= caret.x() + 1 && !drawn; ++x)
+            drawn = with.pixel(x, caret.center().y()) != without.pixel(x, caret.center().y());
+        QVERIFY2(drawn, qPrintable(where));
+        QVERIFY2(caretsOnRow[f->rowInLine(position)].insert(caret.x()).second, qPrintable(where + " shows where another does"));
+        f->box->setCursorPosition(line.size() + 1);
+        f->click(QPoint(caret.x(), caret.center().y()));
+        QVERIFY2(f->box->position() == position, qPrintable(where + " clicked gives " + QString::number(f->box->position())));
     }
 }
 
