@@ -51,6 +51,8 @@ private Q_SLOTS:
     void endOnAWrappedRightToLeftRowStaysOnIt();
     void aClickWhereTheCaretShowsPutsItThere_data();
     void aClickWhereTheCaretShowsPutsItThere();
+    void aSelectedBreakShowsPastTheLinesEnd_data();
+    void aSelectedBreakShowsPastTheLinesEnd();
 };
 
 void TextBoxDirectionTest::aLineStartsOnTheSideOfItsFirstStrongCharacter_data()
@@ -343,6 +345,30 @@ void TextBoxDirectionTest::aClickWhereTheCaretShowsPutsItThere()
         f->click(QPoint(caret.x(), caret.center().y()));
         QVERIFY2(f->box->position() == position, qPrintable(where + " clicked gives " + QString::number(f->box->position())));
     }
+}
+
+void TextBoxDirectionTest::aSelectedBreakShowsPastTheLinesEnd_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Hebrew") << shalom + " " + olam;
+    QTest::newRow("Hebrew ending in Latin") << shalom + " abc";
+    QTest::newRow("Latin ending in Hebrew") << "abc " + shalom;
+    QTest::newRow("Latin") << QStringLiteral("abc def");
+}
+
+// A line's break selected shows as a blank's width of selection past the line's end, on the side
+// the line ends on, where the caret at its end shows: beyond a run of the other direction there.
+void TextBoxDirectionTest::aSelectedBreakShowsPastTheLinesEnd()
+{
+    QFETCH(QString, line);
+    f->setText(line + "\nx", 0, line.size() + 1);
+    f->box->viewport()->repaint();
+    const QImage shown = f->box->viewport()->grab().toImage();
+    const QColor highlight = f->box->palette().color(QPalette::Highlight);
+    const QRect end = f->box->cursorRect(line.size()).translated(-f->box->viewport()->geometry().topLeft());
+    const bool rightToLeft = TextBox::directionOf(line) == Qt::RightToLeft;
+    const int past = rightToLeft ? end.x() - 2 : end.x() + 2;
+    QCOMPARE(shown.pixelColor(past, end.center().y()), highlight);
 }
 
 QTEST_MAIN(TextBoxDirectionTest)

@@ -345,7 +345,7 @@ void LineLayout::drawPiece(QPainter &painter, const Place &place, QPointF origin
     // A selected line break shows as a blank's width of selection after its line.
     if (place.last && marks.selectionFrom <= place.end && marks.selectionTo > place.end) {
         const QTextLine row = layout.lineAt(layout.lineCount() - 1);
-        const qreal end = row.cursorToX(int(place.end - place.start));
+        const qreal end = CaretPlaces::xOf(layout, row, int(place.end - place.start));
         // On the side the line ends on.
         const qreal x = m_direction == Qt::RightToLeft ? end - marks.breakWidth : end;
         painter.fillRect(QRectF(origin.x() + x, origin.y() + row.y(), marks.breakWidth, m_style.rowHeight),
