@@ -4,6 +4,9 @@
 #include "TextBoxFixture.h"
 #include "support/TestCase.h"
 
+#include <map>
+#include <set>
+
 namespace {
 
 // Hebrew words: "shalom", "olam".
@@ -39,11 +42,17 @@ private Q_SLOTS:
     void aLineStartsOnTheSideOfItsFirstStrongCharacter();
     void keysInRightToLeftLines_data();
     void keysInRightToLeftLines();
+    void deleteKeysGoInReadingOrder_data();
+    void deleteKeysGoInReadingOrder();
     void leftAndRightGoAlongTheLineAsItReads_data();
     void leftAndRightGoAlongTheLineAsItReads();
     void homeAndEndGoToTheRowsEnds_data();
     void homeAndEndGoToTheRowsEnds();
     void endOnAWrappedRightToLeftRowStaysOnIt();
+    void aClickWhereTheCaretShowsPutsItThere_data();
+    void aClickWhereTheCaretShowsPutsItThere();
+    void aSelectedBreakShowsPastTheLinesEnd_data();
+    void aSelectedBreakShowsPastTheLinesEnd();
 };
 
 void TextBoxDirectionTest::aLineStartsOnTheSideOfItsFirstStrongCharacter_data()
@@ -134,6 +143,67 @@ void TextBoxDirectionTest::keysInRightToLeftLines()
     f->key(key, Qt::KeyboardModifiers(modifiers));
     QCOMPARE(f->box->anchor(), anchorAfter);
     QCOMPARE(f->box->position(), positionAfter);
+    QCOMPARE(f->box->toPlainText(), text);
+}
+
+void TextBoxDirectionTest::deleteKeysGoInReadingOrder_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("position");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("textAfter");
+    QTest::addColumn<qint64>("positionAfter");
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    // "shalom olam" (0..9), its break (9), "salam salam" (10..19).
+    const QString text = shalom + " " + olam + "\n" + salam + " " + salam;
+    const auto without = [&](qsizetype from, qsizetype to) { return QString(text).remove(from, to - from); };
+    const int del = Qt::Key_Delete;
+    const int back = Qt::Key_Backspace;
+    QTest::newRow("Delete takes the line's first character") << text << 0ll << del << none << without(0, 1) << 0ll;
+    QTest::newRow("Delete takes the next character") << text << 2ll << del << none << without(2, 3) << 2ll;
+    QTest::newRow("Delete at a line's end joins the next line") << text << 9ll << del << none << without(9, 10) << 9ll;
+    QTest::newRow("Delete at a line's start leaves the line before")
+        << text << 10ll << del << none << without(10, 11) << 10ll;
+    QTest::newRow("Delete at the very end takes nothing") << text << 19ll << del << none << text << 19ll;
+    QTest::newRow("Ctrl+Delete takes the word on") << text << 0ll << del << ctrl << without(0, 5) << 0ll;
+    QTest::newRow("Ctrl+Delete within a word takes its rest") << text << 6ll << del << ctrl << without(6, 9) << 6ll;
+    QTest::newRow("Ctrl+Delete at a line's end joins the next line") << text << 9ll << del << ctrl << without(9, 10) << 9ll;
+    QTest::newRow("Ctrl+Backspace takes the word before") << text << 9ll << back << ctrl << without(5, 9) << 5ll;
+    QTest::newRow("Ctrl+Backspace within a word takes its start") << text << 2ll << back << ctrl << without(0, 2) << 0ll;
+    QTest::newRow("Ctrl+Backspace at a line's start joins the line before")
+        << text << 10ll << back << ctrl << without(9, 10) << 9ll;
+    QTest::newRow("Backspace takes the character before") << text << 3ll << back << none << without(2, 3) << 2ll;
+    QTest::newRow("Backspace at a line's start joins the line before") << text << 10ll << back << none << without(9, 10) << 9ll;
+    // A Latin word within a Hebrew line: the character after it as the line reads, the blank.
+    const QString mixed = shalom + " abc " + olam;
+    QTest::newRow("Delete after a Latin word in a Hebrew line")
+        << mixed << 8ll << del << none << QString(mixed).remove(8, 1) << 8ll;
+    QTest::newRow("Ctrl+Delete before a Latin word in a Hebrew line")
+        << mixed << 5ll << del << ctrl << QString(mixed).remove(5, 4) << 5ll;
+    // The same keys in a Latin line, which they always served.
+    QTest::newRow("Delete in a Latin line") << QStringLiteral("abc def") << 0ll << del << none << QStringLiteral("bc def") << 0ll;
+    QTest::newRow("Ctrl+Backspace in a Latin line")
+        << QStringLiteral("abc def") << 7ll << back << ctrl << QStringLiteral("abc ") << 4ll;
+}
+
+// Delete, Ctrl+Delete and Ctrl+Backspace take the characters after or before the caret in the
+// order the text reads, as in a left-to-right line, whichever side the line shows them on.
+void TextBoxDirectionTest::deleteKeysGoInReadingOrder()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, position);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, textAfter);
+    QFETCH(qint64, positionAfter);
+    f->setText(text, position, position);
+    f->key(key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(f->box->toPlainText(), textAfter);
+    QCOMPARE(f->box->position(), positionAfter);
+    // One step to undo gives the text back.
+    f->key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(f->box->toPlainText(), text);
 }
 
@@ -232,6 +302,73 @@ void TextBoxDirectionTest::endOnAWrappedRightToLeftRowStaysOnIt()
         f->key(Qt::Key_Home);
         QCOMPARE(f->box->position(), shown.textStart());
     }
+}
+
+void TextBoxDirectionTest::aClickWhereTheCaretShowsPutsItThere_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Latin within Hebrew") << shalom + " abc " + olam;
+    QTest::newRow("Hebrew ending in Latin") << shalom + " abc";
+    QTest::newRow("Hebrew within Latin") << "abc " + shalom + " def";
+    QTest::newRow("Latin ending in Hebrew") << "abc " + shalom;
+    QTest::newRow("digits before Hebrew") << "42 " + shalom;
+    QTest::newRow("digits after Hebrew within Latin") << "abc " + shalom + " 123 def";
+    QTest::newRow("Arabic and digits") << salam + " 123 " + salam;
+    QTest::newRow("Arabic within Latin") << "abc " + salam + " def";
+    QTest::newRow("Hebrew in brackets, Arabic with digits") << "abc (" + shalom + ") 3.5 " + salam + " x";
+    QTest::newRow("a wrapped line of Hebrew and Latin") << (shalom + " abc " + olam + " ").repeated(8);
+    QTest::newRow("a wrapped line of Latin and Hebrew") << ("abc " + shalom + " 123 def ").repeated(8);
+}
+
+// Each place in a line of both directions has its caret drawn at an x of its own, and a click
+// there puts the caret at that place: at the ends of runs too, and at both places where a run of
+// the other direction begins or ends, which the caret shows at either side of the run.
+void TextBoxDirectionTest::aClickWhereTheCaretShowsPutsItThere()
+{
+    QFETCH(QString, line);
+    // The line drawn without a caret, which stands on the empty line after it.
+    f->setText(line + "\n", line.size() + 1, line.size() + 1);
+    const QImage without = f->box->viewport()->grab().toImage();
+    std::map<int, std::set<int>> caretsOnRow;
+    for (qint64 position = 0; position <= line.size(); ++position) {
+        const QString where = QStringLiteral("position %1").arg(position);
+        f->box->setCursorPosition(position);
+        const QRect caret = f->box->cursorRect(position).translated(-f->box->viewport()->geometry().topLeft());
+        // The caret is drawn where the box says.
+        const QImage with = f->box->viewport()->grab().toImage();
+        bool drawn = false;
+        for (int x = caret.x() - 1; x <= caret.x() + 1 && !drawn; ++x)
+            drawn = with.pixel(x, caret.center().y()) != without.pixel(x, caret.center().y());
+        QVERIFY2(drawn, qPrintable(where));
+        QVERIFY2(caretsOnRow[f->rowInLine(position)].insert(caret.x()).second, qPrintable(where + " shows where another does"));
+        f->box->setCursorPosition(line.size() + 1);
+        f->click(QPoint(caret.x(), caret.center().y()));
+        QVERIFY2(f->box->position() == position, qPrintable(where + " clicked gives " + QString::number(f->box->position())));
+    }
+}
+
+void TextBoxDirectionTest::aSelectedBreakShowsPastTheLinesEnd_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Hebrew") << shalom + " " + olam;
+    QTest::newRow("Hebrew ending in Latin") << shalom + " abc";
+    QTest::newRow("Latin ending in Hebrew") << "abc " + shalom;
+    QTest::newRow("Latin") << QStringLiteral("abc def");
+}
+
+// A line's break selected shows as a blank's width of selection past the line's end, on the side
+// the line ends on, where the caret at its end shows: beyond a run of the other direction there.
+void TextBoxDirectionTest::aSelectedBreakShowsPastTheLinesEnd()
+{
+    QFETCH(QString, line);
+    f->setText(line + "\nx", 0, line.size() + 1);
+    f->box->viewport()->repaint();
+    const QImage shown = f->box->viewport()->grab().toImage();
+    const QColor highlight = f->box->palette().color(QPalette::Highlight);
+    const QRect end = f->box->cursorRect(line.size()).translated(-f->box->viewport()->geometry().topLeft());
+    const bool rightToLeft = TextBox::directionOf(line) == Qt::RightToLeft;
+    const int past = rightToLeft ? end.x() - 2 : end.x() + 2;
+    QCOMPARE(shown.pixelColor(past, end.center().y()), highlight);
 }
 
 QTEST_MAIN(TextBoxDirectionTest)

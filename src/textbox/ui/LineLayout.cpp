@@ -235,7 +235,7 @@ LineLayout::Row LineLayout::rowIn(const Place &place, const QTextLine &row)
 {
     const Piece &piece = m_segments[size_t(place.segment)].pieces[place.piece];
     const int number = int(m_rows.start(place.segment)) + piece.firstRow + row.lineNumber();
-    return Row(row, place.start, number, place.last && row.lineNumber() + 1 == piece.layout->lineCount(),
+    return Row(*piece.layout, row, place.start, number, place.last && row.lineNumber() + 1 == piece.layout->lineCount(),
                piece.composing ? &m_preedit : nullptr);
 }
 
@@ -345,20 +345,31 @@ void LineLayout::drawPiece(QPainter &painter, const Place &place, QPointF origin
     // A selected line break shows as a blank's width of selection after its line.
     if (place.last && marks.selectionFrom <= place.end && marks.selectionTo > place.end) {
         const QTextLine row = layout.lineAt(layout.lineCount() - 1);
-        const qreal end = row.cursorToX(int(place.end - place.start));
+        const qreal end = CaretPlaces::xOf(layout, row, int(place.end - place.start));
         // On the side the line ends on.
         const qreal x = m_direction == Qt::RightToLeft ? end - marks.breakWidth : end;
         painter.fillRect(QRectF(origin.x() + x, origin.y() + row.y(), marks.breakWidth, m_style.rowHeight),
                          marks.highlight);
     }
     if (marks.drop >= 0 && shows(place, marks.drop))
-        layout.drawCursor(&painter, origin, int(marks.drop - place.start), 1);
+        drawCaret(painter, layout, origin, int(marks.drop - place.start));
     // Within text being composed, the caret stands where the input method says, if anywhere.
     const bool composing = m_segments[size_t(place.segment)].pieces[place.piece].composing;
     if (marks.caret >= 0 && shows(place, marks.caret) && (!composing || m_preedit.caretShown)) {
         const qsizetype within = composing && marks.caret == m_preedit.column ? m_preedit.caret : 0;
-        layout.drawCursor(&painter, origin, int(marks.caret - place.start + within), 1);
+        drawCaret(painter, layout, origin, int(marks.caret - place.start + within));
     }
+}
+
+void LineLayout::drawCaret(QPainter &painter, const QTextLayout &layout, QPointF origin, int position)
+{
+    // On the row the place shows on, a place where rows meet on the later one, as QTextLayout
+    // draws its own cursor; but at the x where a click gives the place back.
+    QTextLine row = layout.lineForTextPosition(position);
+    if (!row.isValid())
+        row = layout.lineAt(layout.lineCount() - 1);
+    const qreal x = CaretPlaces::xOf(layout, row, position);
+    painter.fillRect(QRectF(origin.x() + x, origin.y() + row.y(), 1, row.height()), painter.pen().brush());
 }
 
 void LineLayout::dropSegmentsOutside(int first, int last)

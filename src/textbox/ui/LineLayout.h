@@ -1,6 +1,7 @@
 #pragma once
 
 #include "textbox/Partitioning.h"
+#include "textbox/ui/CaretPlaces.h"
 
 #include <QBrush>
 #include <QFont>
@@ -59,8 +60,9 @@ public:
     {
     public:
         Row() = default;
-        Row(const QTextLine &row, qsizetype offset, int number, bool last, const Preedit *preedit = nullptr)
-            : m_row(row), m_offset(offset), m_number(number), m_last(last), m_preedit(preedit)
+        Row(const QTextLayout &layout, const QTextLine &row, qsizetype offset, int number, bool last,
+            const Preedit *preedit = nullptr)
+            : m_layout(&layout), m_row(row), m_offset(offset), m_number(number), m_last(last), m_preedit(preedit)
         {
         }
         bool isValid() const { return m_row.isValid(); }
@@ -70,9 +72,13 @@ public:
         qsizetype textStart() const { return m_offset + m_row.textStart(); }
         qsizetype textLength() const { return m_row.textLength(); }
         // Where a caret at column shows: within text being composed at its column, where the
-        // input method puts its caret.
-        qreal cursorToX(qsizetype column) const { return m_row.cursorToX(int(layoutColumn(column) - m_offset)); }
-        qsizetype xToCursor(qreal x) const { return m_offset + m_row.xToCursor(x); }
+        // input method puts its caret. Each place of the row shows at an x of its own, and
+        // xToCursor gives it back there (CaretPlaces).
+        qreal cursorToX(qsizetype column) const
+        {
+            return CaretPlaces::xOf(*m_layout, m_row, int(layoutColumn(column) - m_offset));
+        }
+        qsizetype xToCursor(qreal x) const { return m_offset + CaretPlaces::positionAt(*m_layout, m_row, x); }
         qreal naturalTextWidth() const { return m_row.naturalTextWidth(); }
         QRectF naturalTextRect() const { return m_row.naturalTextRect(); }
         qreal x() const { return m_row.x(); }
@@ -86,6 +92,7 @@ public:
             return column + (column == m_preedit->column ? m_preedit->caret : m_preedit->text.size());
         }
 
+        const QTextLayout *m_layout = nullptr;
         QTextLine m_row;
         qsizetype m_offset = 0;
         int m_number = 0;
@@ -197,6 +204,8 @@ private:
     }
     Row rowIn(const Place &place, const QTextLine &row);
     void drawPiece(QPainter &painter, const Place &place, QPointF origin, const QRectF &clip, const Marks &marks);
+    // A caret at position of the piece's layout, where Row::cursorToX puts it.
+    static void drawCaret(QPainter &painter, const QTextLayout &layout, QPointF origin, int position);
 
     QString m_text;
     qsizetype m_length = 0;

@@ -178,7 +178,18 @@ void TextBox::scrollContentsBy(int, int)
 {
     if (m_settingScroll)
         return;
-    setTop(m_rows.placeOf(verticalScrollBar()->value()));
+    const QScrollBar *bar = verticalScrollBar();
+    // The bar brought to its end shows the text's end. It counts a line not laid out yet as one
+    // row, so the row at its end may lie above lines that wrap: the last line's last row goes to
+    // the bottom instead, the lines above it laid out as they come down, and the bar follows.
+    if (bar->maximum() > 0 && bar->value() >= bar->maximum()) {
+        const qsizetype last = m_lines.lineCount() - 1;
+        layOutRowsAround(last, m_lines.lineLength(last), visibleRows(), 0);
+        setTop({last, rowsOf(last) - 1});
+        keepTextInView();
+    } else {
+        setTop(m_rows.placeOf(bar->value()));
+    }
     viewport()->update();
 }
 
@@ -385,6 +396,12 @@ qint64 TextBox::moved(Move move) const
     case Move::Right:
     case Move::WordRight:
         return horizontalMove(move);
+    case Move::Next:
+        return logicalMove(true, QTextLayout::SkipCharacters);
+    case Move::NextWord:
+        return logicalMove(true, QTextLayout::SkipWords);
+    case Move::PreviousWord:
+        return logicalMove(false, QTextLayout::SkipWords);
     case Move::Up:
         return verticalMove(-1);
     case Move::Down:

@@ -27,7 +27,12 @@ class TextBox : public QAbstractScrollArea
 {
     Q_OBJECT
 
-    enum class Move { Left, Right, WordLeft, WordRight, Up, Down, RowStart, RowEnd, PageUp, PageDown, Start, End };
+    // Left and Right go as the line shows it; Next, NextWord and PreviousWord as it reads, so
+    // that Delete and its word keys take the same characters in either direction.
+    enum class Move {
+        Left, Right, WordLeft, WordRight, Next, NextWord, PreviousWord,
+        Up, Down, RowStart, RowEnd, PageUp, PageDown, Start, End
+    };
     // What a press selects and its drag then extends the selection by.
     enum class Unit { Character, Word, Line };
     // Space between the box's edge and its text, as a plain text box leaves.
@@ -69,7 +74,7 @@ public:
     void replaceText(qint64 from, qint64 to, QStringView text);
     // The selection removed, or else the character after the caret (a line break is one,
     // whatever the file's ends); nothing at the very end.
-    void deleteForward() { deleteOrRemove(Move::Right); }
+    void deleteForward() { deleteOrRemove(Move::Next); }
     // The selection moved to position, as a drag within the box moves it: one step to undo,
     // every line keeping its own end; nothing when position lies within the selection.
     void moveSelectionTo(qint64 position);
@@ -146,6 +151,9 @@ private:
     // Left and Right (and by words) as the line reads: in a right-to-left line Left goes on to
     // the next character, which shows on the left; at a line's end on to the next line.
     qint64 horizontalMove(Move move) const;
+    // A character (or a word) on in the order the line reads, or back; past a line's end on to
+    // the next line's start, past its start back to the end of the one before.
+    qint64 logicalMove(bool onwards, QTextLayout::CursorMode mode) const;
     // Home and End: the caret's row's end on the side it is read from, or on the other side.
     qint64 rowEndAt(bool home) const;
     // The input method is asked to commit what it is composing; what it keeps goes.

@@ -30,22 +30,26 @@ bool TextBox::isRightToLeftAt(qint64 position) const
 
 qint64 TextBox::horizontalMove(Move move) const
 {
+    // As QTextCursor moves in a block read from right to left: Left goes on to the next character
+    // (or word), which shows to the left, and Right back.
+    const bool leftwards = move == Move::Left || move == Move::WordLeft;
+    const bool onwards = leftwards == isRightToLeftAt(m_position);
+    const QTextLayout::CursorMode mode =
+        move == Move::Left || move == Move::Right ? QTextLayout::SkipCharacters : QTextLayout::SkipWords;
+    return logicalMove(onwards, mode);
+}
+
+qint64 TextBox::logicalMove(bool onwards, QTextLayout::CursorMode mode) const
+{
     const qsizetype line = m_lines.lineAt(m_position);
     const qint64 start = m_lines.lineStart(line);
     const qint64 column = m_position - start;
     const qint64 length = m_lines.lineLength(line);
     LineLayout &layout = layoutOf(line);
-    // As QTextCursor moves in a block read from right to left: Left goes on to the next character
-    // (or word), which shows to the left, and Right back.
-    const bool leftwards = move == Move::Left || move == Move::WordLeft;
-    const bool onwards = leftwards == (layout.direction() == Qt::RightToLeft);
-    const QTextLayout::CursorMode mode =
-        move == Move::Left || move == Move::Right ? QTextLayout::SkipCharacters : QTextLayout::SkipWords;
     if (onwards && column < length)
         return start + layout.nextCursorPosition(column, mode);
     if (!onwards && column > 0)
         return start + layout.previousCursorPosition(column, mode);
-    // At the line's end: on to the next line's start, or back to the end of the one before.
     if (onwards)
         return line + 1 < m_lines.lineCount() ? start + length + 1 : m_position;
     return std::max<qint64>(0, start - 1);

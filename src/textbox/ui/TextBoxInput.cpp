@@ -134,9 +134,10 @@ bool TextBox::handleKey(QKeyEvent *event)
         {QKeySequence::Copy, [this] { copy(); }},
         {QKeySequence::Paste, [this] { paste(); }},
         {QKeySequence::SelectAll, [this] { selectAll(); offerSelection(); }},
-        {QKeySequence::Delete, [this] { deleteOrRemove(Move::Right); }},
-        {QKeySequence::DeleteEndOfWord, [this] { deleteOrRemove(Move::WordRight); }},
-        {QKeySequence::DeleteStartOfWord, [this] { deleteOrRemove(Move::WordLeft); }},
+        // In the order the text reads, whichever side a right-to-left line shows it on.
+        {QKeySequence::Delete, [this] { deleteOrRemove(Move::Next); }},
+        {QKeySequence::DeleteEndOfWord, [this] { deleteOrRemove(Move::NextWord); }},
+        {QKeySequence::DeleteStartOfWord, [this] { deleteOrRemove(Move::PreviousWord); }},
         {QKeySequence::Backspace, [this] { deleteBack(); }},
     }};
     for (const auto &[key, command] : commands) {
