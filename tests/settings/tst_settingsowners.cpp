@@ -1,4 +1,5 @@
 #include "SettingsFiles.h"
+#include "platform/LockFile.h"
 #include "settings/RegistryStore.h"
 #include "support/TestCase.h"
 
@@ -10,6 +11,7 @@
 
 #include <functional>
 
+#include <csignal>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -104,6 +106,7 @@ private slots:
     void rootMakesTheUsersFolderAndFileForThem();
     void homeThatIsALink_data();
     void homeThatIsALink();
+    void rootKilledDuringASaveLeavesTheUsersLock();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -261,6 +264,32 @@ void TestSettingsOwners::homeThatIsALink()
         QVERIFY(!QFileInfo::exists(disk + QStringLiteral("/.config")));
         QVERIFY(userReads(ini, QString()));
     }
+}
+
+void TestSettingsOwners::rootKilledDuringASaveLeavesTheUsersLock()
+{
+    writeRaw(m_ini, "[Software]\nPanoptra\\MainForm\\Form%20BackColor=1\n");
+    giveToUser(m_ini);
+    // Root, with a mask that gives others nothing, killed while it holds the lock of a save.
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::umask(077);
+        LockFile lock(m_ini + QStringLiteral(".lock"));
+        if (!lock.lock(1000))
+            ::_exit(1);
+        ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    const QString lock = m_ini + QStringLiteral(".lock");
+    QCOMPARE(ownerOf(lock), (Owner{userId, groupId}));
+
+    QVERIFY(saveAsTheUser(m_ini, QStringLiteral("2")));
+    QVERIFY(userReads(m_ini, QStringLiteral("2")));
+    QVERIFY(!QFileInfo::exists(lock));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsOwners)
