@@ -123,6 +123,13 @@ public:
     // it is this user's with the umask's mode), and only such a file with no other name is
     // written in place.
     virtual int replaceFile(const QString &path, const QByteArray &data) = 0;
+    // As replaceFile, the new file taking modifiedNs (nanoseconds since the epoch) as its
+    // modification time, as a pasted file keeps its source's. By default the time is dropped.
+    virtual int replaceFileDated(const QString &path, const QByteArray &data, qint64 modifiedNs)
+    {
+        Q_UNUSED(modifiedNs);
+        return replaceFile(path, data);
+    }
     // What a write does with a link at its path: writeFile follows it, replaceFile replaces it.
     enum class LinkAtPath { Follow, Replace };
     // writeFile or replaceFile of contents given in pieces. By default they are gathered and

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -240,6 +241,8 @@ struct WriteHow
     // A copy of another file: an existing file keeps its identity only where it is this user's or
     // its folder owner's, and is never written in place.
     bool copy = false;
+    // The new file's modification time, in nanoseconds since the epoch (a copy keeps its source's).
+    std::optional<qint64> modifiedNs;
 };
 
 // writeFile, replaceFile and the pieces.
@@ -281,7 +284,17 @@ WriteResult writeContents(const QString &path, const FilePieces &pieces, const W
                 return EPERM;
             }
             qint64 written = 0;
-            return FileWriting::writePieces(out, pieces, written, steps);
+            int err = FileWriting::writePieces(out, pieces, written, steps);
+            if (err == 0 && how.modifiedNs) {
+                // Whole seconds rounded down, so that a time before 1970 keeps a positive part.
+                constexpr qint64 second = 1000000000;
+                const qint64 ns = *how.modifiedNs;
+                const qint64 seconds = ns / second - (ns % second < 0 ? 1 : 0);
+                const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(seconds), long(ns - seconds * second)}};
+                if (::futimens(out, times) != 0)
+                    err = errno;
+            }
+            return err;
         },
         steps, &st);
     if (err == 0) {
@@ -460,12 +473,17 @@ int PosixFileServices::writeFile(const QString &path, const QByteArray &data)
 
 int PosixFileServices::replaceFile(const QString &path, const QByteArray &data)
 {
-    return writeContents(path, wholeData(data), WriteHow{false, true}, m_writeSteps).error;
+    return writeContents(path, wholeData(data), WriteHow{false, true, std::nullopt}, m_writeSteps).error;
+}
+
+int PosixFileServices::replaceFileDated(const QString &path, const QByteArray &data, qint64 modifiedNs)
+{
+    return writeContents(path, wholeData(data), WriteHow{false, true, modifiedNs}, m_writeSteps).error;
 }
 
 WriteResult PosixFileServices::writeFilePieces(const QString &path, const FilePieces &pieces, LinkAtPath link)
 {
-    return writeContents(path, pieces, WriteHow{link == LinkAtPath::Follow, false}, m_writeSteps);
+    return writeContents(path, pieces, WriteHow{link == LinkAtPath::Follow, false, std::nullopt}, m_writeSteps);
 }
 
 bool PosixFileServices::isSameFile(const QString &a, const QString &b)

@@ -166,6 +166,9 @@ void TestLinkSwap::swappedLinkIsNeverFollowed_data()
         return files.copyFile(source, target);
     });
     // The picture viewer's Copy To Folder and its Save As (to the fixed folder).
+    QTest::newRow("Copy To Folder") << Write([](PosixFileServices &files, const QString &, const QString &target) {
+        return files.replaceFileDated(target, data, 1000000000LL * 1000000000LL);
+    });
     QTest::newRow("Save As") << Write([](PosixFileServices &files, const QString &, const QString &target) {
         return files.replaceFile(target, data);
     });
