@@ -107,6 +107,7 @@ private slots:
     void homeThatIsALink_data();
     void homeThatIsALink();
     void rootKilledDuringASaveLeavesTheUsersLock();
+    void lockTheUserCannotOpenFailsTheSave();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -290,6 +291,25 @@ void TestSettingsOwners::rootKilledDuringASaveLeavesTheUsersLock()
     QVERIFY(saveAsTheUser(m_ini, QStringLiteral("2")));
     QVERIFY(userReads(m_ini, QStringLiteral("2")));
     QVERIFY(!QFileInfo::exists(lock));
+}
+
+void TestSettingsOwners::lockTheUserCannotOpenFailsTheSave()
+{
+    // A lock of root's own that the user may not read (left by an older program): who holds it
+    // cannot be told, so the save ends as failed at its first try (the store's message is shown
+    // once for it), and the lock is left to its owner.
+    writeRaw(m_ini, "[Software]\nPanoptra\\MainForm\\Form%20BackColor=1\n");
+    giveToUser(m_ini);
+    const QString lock = m_ini + QStringLiteral(".lock");
+    writeRaw(lock, "1\nsomething\nhost\n");
+    QVERIFY(::chmod(QFile::encodeName(lock).constData(), 0600) == 0);
+
+    QVERIFY(!saveAsTheUser(m_ini, QStringLiteral("2")));
+    QCOMPARE(ownerOf(lock), (Owner{0, 0}));
+    QVERIFY(userReads(m_ini, QStringLiteral("1")));
+    QVERIFY(QFile::remove(lock));
+    QVERIFY(saveAsTheUser(m_ini, QStringLiteral("2")));
+    QVERIFY(userReads(m_ini, QStringLiteral("2")));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsOwners)
