@@ -4,6 +4,7 @@
 #include "picview/SaveasRules.h"
 #include "platform/FileErrors.h"
 #include "platform/FileServices.h"
+#include "platform/FileStamp.h"
 #include "platform/PathHelper.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Services.h"
@@ -171,17 +172,25 @@ bool Saveas::copyShownFile(const QString &target)
     // The target is the shown file itself, which stays as it is.
     if (m_services.files.isSameFile(source, target))
         return true;
-    // No longer than a file the viewer reads.
+    // No longer than a file the viewer reads. The copy keeps its modification time, as a pasted
+    // file does.
+    const std::optional<FileStamp> stamp = FileStamp::of(source);
     const FileContents contents = m_services.files.readFile(source, PictureFile::maxFileBytes);
-    return writeCopy(target, contents.error == 0 && !contents.tooLarge ? std::optional(contents.data) : std::nullopt);
+    return writeCopy(target, contents.error == 0 && !contents.tooLarge ? std::optional(contents.data) : std::nullopt,
+                     stamp && stamp->exists ? std::optional(stamp->modifiedNs) : std::nullopt);
 }
 
-bool Saveas::writeCopy(const QString &target, const std::optional<QByteArray> &bytes)
+bool Saveas::writeCopy(const QString &target, const std::optional<QByteArray> &bytes,
+                       std::optional<qint64> modifiedNs)
 {
     // Written whole beside the target and renamed over it, so nothing is written anywhere
     // else; a new file gets the user's umask, an existing one keeps its mode. The folder may be
     // shared with every user: a link someone left under the name is replaced, never followed.
-    if (!bytes || m_services.files.replaceFile(target, *bytes) != FileErrors::None) {
+    const auto write = [&] {
+        return modifiedNs ? m_services.files.replaceFileDated(target, *bytes, *modifiedNs)
+                          : m_services.files.replaceFile(target, *bytes);
+    };
+    if (!bytes || write() != FileErrors::None) {
         m_services.dialogs.message(SaveasRules::copyFailed(target));
         return false;
     }

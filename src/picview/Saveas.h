@@ -50,7 +50,8 @@ private:
     bool copyShownFile(const QString &target);
     // Writes bytes to target as a file of its own; false (and the message shown) for no bytes
     // or when the write failed.
-    bool writeCopy(const QString &target, const std::optional<QByteArray> &bytes);
+    bool writeCopy(const QString &target, const std::optional<QByteArray> &bytes,
+                   std::optional<qint64> modifiedNs = std::nullopt);
     void finish();
 
     Services &m_services;

@@ -23,21 +23,36 @@ constexpr qint64 unwrittenLockNs = 100LL * 1000 * 1000;
 // since, or a writer without flock): no writer holds a lock this long.
 constexpr qint64 unheldLockNs = 5LL * 1000 * 1000 * 1000;
 
-QByteArray programName()
+// The name of the program a process runs, as QLockFile tells it: the last name of its
+// executable ("" where that cannot be seen: another user's process).
+QByteArray programName(const QByteArray &process)
 {
     char path[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    const ssize_t length = ::readlink("/proc/" + process + "/exe", path, sizeof path - 1);
     if (length <= 0)
         return QByteArray();
-    const QByteArray exe(path, qsizetype(length));
+    QByteArray exe(path, qsizetype(length));
+    // An executable replaced since it started.
+    if (exe.endsWith(" (deleted)"))
+        exe.chop(10);
     return exe.mid(exe.lastIndexOf('/') + 1);
 }
 
 // What QLockFile writes: the process id, the program's name, the host's name, a line each.
 QByteArray lockContents()
 {
-    return QByteArray::number(qint64(::getpid())) + '\n' + programName() + '\n'
+    return QByteArray::number(qint64(::getpid())) + '\n' + programName("self") + '\n'
            + QSysInfo::machineHostName().toUtf8() + '\n';
+}
+
+// Whether the process pid still runs the program the lock names (as QLockFile judges: where
+// the program cannot be seen, it may).
+bool runsProgram(qint64 pid, const QByteArray &program)
+{
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return false;
+    const QByteArray running = programName(QByteArray::number(pid));
+    return running.isEmpty() || program.isEmpty() || running == program.mid(program.lastIndexOf('/') + 1);
 }
 
 qint64 ageNs(const struct stat &st)
@@ -81,6 +96,11 @@ bool LockFile::lock(int waitMs, bool makeFolders)
                 || ::fstatat(place.folder(), place.name().constData(), &there, AT_SYMLINK_NOFOLLOW) != 0
                 || mine.st_dev != there.st_dev || mine.st_ino != there.st_ino)
                 continue;
+            // Root's lock in another user's folder is theirs, as root's files and folders there
+            // are: one left by root killed during a save must not stop every save of theirs.
+            const struct stat &folder = place.folderStatus();
+            if (::geteuid() == 0 && folder.st_uid != 0)
+                (void)::fchown(made.fd(), folder.st_uid, folder.st_gid);
             if (Posix::writeAll(made.fd(), lockContents()) != 0) {
                 (void)::unlinkat(place.folder(), place.name().constData(), 0);
                 return false;
@@ -139,11 +159,13 @@ LockFile::Holder LockFile::holderOf(int folder, const QByteArray &name) const
     if (::flock(existing.fd(), LOCK_EX | LOCK_NB) != 0)
         return errno == EWOULDBLOCK ? Holder::Alive : Holder::NoLock;
     const QByteArray host = lines.size() > 2 ? lines.at(2) : QByteArray();
+    const QByteArray program = lines.size() > 1 ? lines.at(1) : QByteArray();
     bool gone = true;
     if (numbered && !host.isEmpty() && host != QSysInfo::machineHostName().toUtf8())
         gone = ageNs(st) > unheldLockNs;
     else if (numbered)
-        gone = (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) || ageNs(st) > unheldLockNs;
+        // A process that runs another program took the number again: the lock's holder is gone.
+        gone = !runsProgram(pid, program) || ageNs(st) > unheldLockNs;
     if (!gone)
         return Holder::Alive;
     // Removed only while it is still the file looked at: another program may have removed it

@@ -9,9 +9,11 @@
 // takes too: made with O_EXCL, holding its owner's process id, program name and host name, and
 // held with flock(2) for as long as it is taken, so that the kernel lets go of it when its
 // holder ends in any way. A lock file whose holder is gone (killed before it could remove it,
-// even before it wrote its first line) is removed and taken at once.
+// even before it wrote its first line, or its process number since taken by another program,
+// as QLockFile judges it) is removed and taken at once.
 //
 // The lock's folder is reached through OwnedPath, and the lock file itself is never followed.
+// Root's lock file in another user's folder is that user's, as root's files there are.
 class LockFile
 {
 public:

@@ -18,6 +18,7 @@ public:
     std::shared_ptr<FileReader> reader() override;
     int writeFile(const QString &path, const QByteArray &data) override;
     int replaceFile(const QString &path, const QByteArray &data) override;
+    int replaceFileDated(const QString &path, const QByteArray &data, qint64 modifiedNs) override;
     WriteResult writeFilePieces(const QString &path, const FilePieces &pieces, LinkAtPath link) override;
     bool isSameFile(const QString &a, const QString &b) override;
 

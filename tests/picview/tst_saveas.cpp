@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -104,6 +105,7 @@ private Q_SLOTS:
     void tickedKinds();
     void newFileMode_data();
     void newFileMode();
+    void copyKeepsTheModificationTime();
     void replacesALinkLeftInTheFolder_data();
     void replacesALinkLeftInTheFolder();
     void okayGoesOnAfterTheEventsWaiting_data();
@@ -462,6 +464,28 @@ void TestSaveas::newFileMode()
     savePic(f, ticked);
     QCOMPARE(::stat(path.constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 07777), 0604);
+    QVERIFY(f.test.dialogs.messages().isEmpty());
+}
+
+void TestSaveas::copyKeepsTheModificationTime()
+{
+    // As a pasted file does; the mode is still the new file's own, or the existing file's.
+    SaveFixture f;
+    const QByteArray shown = QFile::encodeName(f.shown);
+    const QByteArray path = QFile::encodeName(savedPath(f, false));
+    for (const time_t seconds : {time_t(1000000000), time_t(1200000000)}) {
+        const struct timespec times[2] = {{seconds, 0}, {seconds, 123456789}};
+        QVERIFY(::utimensat(AT_FDCWD, shown.constData(), times, 0) == 0);
+        const mode_t before = ::umask(027);
+        savePic(f, false);
+        ::umask(before);
+        struct stat st {};
+        QCOMPARE(::stat(path.constData(), &st), 0);
+        QCOMPARE(st.st_mtim.tv_sec, seconds);
+        QCOMPARE(st.st_mtim.tv_nsec, 123456789L);
+        QCOMPARE(int(st.st_mode & 07777), seconds == 1000000000 ? 0640 : 0604);
+        QVERIFY(::chmod(path.constData(), 0604) == 0);
+    }
     QVERIFY(f.test.dialogs.messages().isEmpty());
 }
 

@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTest>
 #include <QThread>
 
@@ -59,6 +61,8 @@ private slots:
     void lockOfAKilledProgramIsTakenAtOnce_data();
     void lockOfAKilledProgramIsTakenAtOnce();
     void liveHolderIsWaitedFor();
+    void lockOfANumberTakenAgain_data();
+    void lockOfANumberTakenAgain();
     void qlockFileAndOursExcludeEachOther();
     void racingSavesAllSucceedAndAllStay();
     void leftoversOfAKilledSaveGoAtTheNextSave();
@@ -138,6 +142,46 @@ void TestSettingsLock::liveHolderIsWaitedFor()
     QVERIFY(released);
     letGo->wait();
     QCOMPARE(RegistryStore(m_ini).GetRegString(HKEY_CURRENT_USER, mainForm, backColor), QStringLiteral("2"));
+}
+
+void TestSettingsLock::lockOfANumberTakenAgain_data()
+{
+    QTest::addColumn<bool>("otherProgram");
+    QTest::addColumn<bool>("taken");
+    // The number of a program killed while it held the lock, since given to another program.
+    QTest::newRow("the process runs another program") << true << true;
+    // It may be a holder between making and locking the file: left alone while it is new.
+    QTest::newRow("the process runs this program") << false << false;
+}
+
+void TestSettingsLock::lockOfANumberTakenAgain()
+{
+    QFETCH(bool, otherProgram);
+    QFETCH(bool, taken);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (otherProgram)
+            ::execlp("sleep", "sleep", "30", static_cast<char *>(nullptr));
+        ::sleep(30);
+        ::_exit(0);
+    }
+    const auto ended = qScopeGuard([child] {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    });
+    // Once the other program runs in the child.
+    QTRY_VERIFY(!otherProgram || QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(child)).endsWith("/sleep"));
+    const QString self = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName();
+    writeRaw(m_lock, QByteArray::number(child) + '\n' + self.toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8()
+                         + '\n');
+
+    // Without a wait: taken at once, or not at all.
+    LockFile lock(m_lock);
+    QCOMPARE(lock.lock(0), taken);
+    QFile held(m_lock);
+    QVERIFY(held.open(QIODevice::ReadOnly));
+    QCOMPARE(held.readLine().trimmed().toLongLong(), qint64(taken ? ::getpid() : child));
 }
 
 void TestSettingsLock::qlockFileAndOursExcludeEachOther()

@@ -1,4 +1,5 @@
 #include "SettingsFiles.h"
+#include "platform/LockFile.h"
 #include "settings/RegistryStore.h"
 #include "support/TestCase.h"
 
@@ -8,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
+#include <csignal>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -59,20 +63,31 @@ void giveToUser(const QString &path)
     QVERIFY(::lchown(QFile::encodeName(path).constData(), userId, groupId) == 0);
 }
 
-// Saves the colour as the user would, in a process of the user's own; whether it was saved.
-bool saveAsTheUser(const QString &ini, const QString &text)
+// Whether what runs in a process of the user's own (uid) says yes.
+bool asTheUser(const std::function<bool()> &what, uid_t uid = userId, gid_t gid = groupId)
 {
     const pid_t child = ::fork();
     if (child < 0)
         return false;
     if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(groupId) != 0 || ::setuid(userId) != 0)
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
             ::_exit(2);
-        RegistryStore store(ini);
-        ::_exit(store.SaveRegString(HKEY_CURRENT_USER, mainForm, backColor, text) ? 0 : 1);
+        ::_exit(what() ? 0 : 1);
     }
     int status = 0;
     return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Saves the colour as the user would, in a process of the user's own; whether it was saved.
+bool saveAsTheUser(const QString &ini, const QString &text)
+{
+    return asTheUser([&] { return RegistryStore(ini).SaveRegString(HKEY_CURRENT_USER, mainForm, backColor, text); });
+}
+
+// Whether the user, in a process of their own, reads text as the colour.
+bool userReads(const QString &ini, const QString &text)
+{
+    return asTheUser([&] { return RegistryStore(ini).GetRegString(HKEY_CURRENT_USER, mainForm, backColor) == text; });
 }
 
 } // namespace
@@ -89,6 +104,10 @@ private slots:
     void linkAmongTheUsersOwnFilesIsFollowed();
     void rootSaveKeepsTheUsersFile();
     void rootMakesTheUsersFolderAndFileForThem();
+    void homeThatIsALink_data();
+    void homeThatIsALink();
+    void rootKilledDuringASaveLeavesTheUsersLock();
+    void lockTheUserCannotOpenFailsTheSave();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -210,6 +229,87 @@ void TestSettingsOwners::rootMakesTheUsersFolderAndFileForThem()
     QCOMPARE(ownerOf(m_ini), (Owner{userId, groupId}));
     QVERIFY(saveAsTheUser(m_ini, QStringLiteral("3")));
     QCOMPARE(RegistryStore(m_ini).GetRegString(HKEY_CURRENT_USER, mainForm, backColor), QStringLiteral("3"));
+}
+
+void TestSettingsOwners::homeThatIsALink_data()
+{
+    QTest::addColumn<uint>("linkOwner");
+    QTest::addColumn<bool>("followed");
+    // /home/u -> /disk/u, as machines with a data disk have it.
+    QTest::newRow("made by root") << 0u << true;
+    QTest::newRow("made by another user") << 65533u << false;
+}
+
+void TestSettingsOwners::homeThatIsALink()
+{
+    QFETCH(uint, linkOwner);
+    QFETCH(bool, followed);
+    const QString disk = m_root->filePath(QStringLiteral("disk/u"));
+    const QString homes = m_root->filePath(QStringLiteral("homes"));
+    QVERIFY(QDir().mkpath(disk));
+    QVERIFY(QDir().mkpath(homes));
+    giveToUser(disk);
+    const QString home = homes + QStringLiteral("/u");
+    QVERIFY(QFile::link(disk, home));
+    QVERIFY(::lchown(QFile::encodeName(home).constData(), linkOwner, linkOwner) == 0);
+    const QString ini = iniPath(home + QStringLiteral("/.config"));
+
+    QCOMPARE(saveAsTheUser(ini, QStringLiteral("42")), followed);
+    if (followed) {
+        QVERIFY(userReads(ini, QStringLiteral("42")));
+        QCOMPARE(ownerOf(disk + QStringLiteral("/.config/Panoptra/Panoptra.ini")), (Owner{userId, groupId}));
+        // A second save, the file and its folders there now.
+        QVERIFY(saveAsTheUser(ini, QStringLiteral("43")));
+        QVERIFY(userReads(ini, QStringLiteral("43")));
+    } else {
+        QVERIFY(!QFileInfo::exists(disk + QStringLiteral("/.config")));
+        QVERIFY(userReads(ini, QString()));
+    }
+}
+
+void TestSettingsOwners::rootKilledDuringASaveLeavesTheUsersLock()
+{
+    writeRaw(m_ini, "[Software]\nPanoptra\\MainForm\\Form%20BackColor=1\n");
+    giveToUser(m_ini);
+    // Root, with a mask that gives others nothing, killed while it holds the lock of a save.
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::umask(077);
+        LockFile lock(m_ini + QStringLiteral(".lock"));
+        if (!lock.lock(1000))
+            ::_exit(1);
+        ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    const QString lock = m_ini + QStringLiteral(".lock");
+    QCOMPARE(ownerOf(lock), (Owner{userId, groupId}));
+
+    QVERIFY(saveAsTheUser(m_ini, QStringLiteral("2")));
+    QVERIFY(userReads(m_ini, QStringLiteral("2")));
+    QVERIFY(!QFileInfo::exists(lock));
+}
+
+void TestSettingsOwners::lockTheUserCannotOpenFailsTheSave()
+{
+    // A lock of root's own that the user may not read (left by an older program): who holds it
+    // cannot be told, so the save ends as failed at its first try (the store's message is shown
+    // once for it), and the lock is left to its owner.
+    writeRaw(m_ini, "[Software]\nPanoptra\\MainForm\\Form%20BackColor=1\n");
+    giveToUser(m_ini);
+    const QString lock = m_ini + QStringLiteral(".lock");
+    writeRaw(lock, "1\nsomething\nhost\n");
+    QVERIFY(::chmod(QFile::encodeName(lock).constData(), 0600) == 0);
+
+    QVERIFY(!saveAsTheUser(m_ini, QStringLiteral("2")));
+    QCOMPARE(ownerOf(lock), (Owner{0, 0}));
+    QVERIFY(userReads(m_ini, QStringLiteral("1")));
+    QVERIFY(QFile::remove(lock));
+    QVERIFY(saveAsTheUser(m_ini, QStringLiteral("2")));
+    QVERIFY(userReads(m_ini, QStringLiteral("2")));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsOwners)

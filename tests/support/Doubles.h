@@ -211,6 +211,13 @@ public:
             return writeErrors.value(path);
         return m_real.replaceFile(path, data);
     }
+    int replaceFileDated(const QString &path, const QByteArray &data, qint64 modifiedNs) override
+    {
+        writes << path;
+        if (writeErrors.contains(path))
+            return writeErrors.value(path);
+        return m_real.replaceFileDated(path, data, modifiedNs);
+    }
     WriteResult writeFilePieces(const QString &path, const FilePieces &pieces, LinkAtPath link) override
     {
         writes << path;
