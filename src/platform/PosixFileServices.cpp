@@ -2,6 +2,7 @@
 
 #include "platform/FileAttributes.h"
 #include "platform/FileErrors.h"
+#include "platform/FileFlags.h"
 #include "platform/FileWriting.h"
 #include "platform/FileReader.h"
 #include "platform/LongPath.h"
@@ -217,7 +218,8 @@ int replaceThroughTemporary(const QString &target, const std::function<int(int)>
 }
 
 // Gives the new file out what makes the existing file st at from itself: owner and group,
-// mode, attributes (the access control list among them). False when one cannot be given.
+// mode, attributes (the access control list among them), flags (nodump, noatime). False when
+// one cannot be given.
 bool giveIdentity(int out, const QByteArray &from, const struct stat &st)
 {
     struct stat own;
@@ -228,7 +230,7 @@ bool giveIdentity(int out, const QByteArray &from, const struct stat &st)
     // After the owner, whose change clears the set-user and set-group bits.
     if (::fchmod(out, st.st_mode & 07777) != 0)
         return false;
-    return FileAttributes::copy(from, out) == 0;
+    return FileAttributes::copy(from, out) == 0 && FileFlags::copy(from, out) == 0;
 }
 
 // Temporary files of ours beside target (of this user) that a write cut short left there.
