@@ -5,6 +5,7 @@
 #include "textbox/TextEncoder.h"
 #include "platform/FileServices.h"
 #include "platform/PathCodec.h"
+#include "platform/SaveBackups.h"
 #include "platform/ui/Dialogs.h"
 
 TextDocument::TextDocument(FileServices &files, Dialogs &dialogs) : m_files(files), m_dialogs(dialogs) {}
@@ -91,9 +92,42 @@ bool TextDocument::write(const QString &path, const TextLines &lines, LinkAtPath
     }
     m_writtenPath = path;
     m_written = result.written;
-    if (ownFile)
+    if (ownFile) {
+        // The file is whole again: what a save cut short kept of it has served.
+        if (m_stamp && m_stamp->exists)
+            SaveBackups::dropAll(m_stamp->device, m_stamp->inode);
         m_stamp = path == m_path ? result.written : FileStamp::of(m_path);
+    }
     return true;
+}
+
+void TextDocument::offerKeptText(const QString &path)
+{
+    const std::optional<FileStamp> stamp = FileStamp::of(path);
+    if (!stamp || !stamp->exists || stamp->folder)
+        return;
+    const QStringList kept = SaveBackups::of(stamp->device, stamp->inode);
+    if (kept.isEmpty())
+        return;
+    const FileContents old = m_files.readFile(kept.first(), maxFileSize);
+    if (old.error || old.tooLarge)
+        return;
+    const FileContents now = m_files.readFile(path, maxFileSize);
+    // Cut short before it changed the file: nothing to offer.
+    if (!now.error && !now.tooLarge && now.data == old.data) {
+        SaveBackups::dropAll(stamp->device, stamp->inode);
+        return;
+    }
+    const MessageAnswer answer = m_dialogs.message(
+        MessageRequest{EditorMessages::keptTextFound(PathCodec::displayText(path), PathCodec::displayText(kept.first())),
+                       Dialogs::applicationTitle(), MessageButtons::YesNo, MessageIcon::Question});
+    if (answer != MessageAnswer::Yes)
+        return;
+    if (const int error = m_files.writeFile(path, old.data)) {
+        m_dialogs.message(EditorMessages::writeFailed(error), MessageIcon::Exclamation);
+        return;
+    }
+    SaveBackups::dropAll(stamp->device, stamp->inode);
 }
 
 std::optional<TextEncoding> TextDocument::encodingForSaveAs(const TextLines &lines)

@@ -3,11 +3,11 @@
 #include "platform/FileErrors.h"
 #include "platform/PathCodec.h"
 #include "platform/Posix.h"
+#include "platform/SaveBackups.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,50 +21,7 @@ void step(const WriteSteps &steps, const char *name)
         steps(name);
 }
 
-// Makes folder and the folders above it that are missing, for this user alone.
-int makeFolders(const QByteArray &folder)
-{
-    struct stat st;
-    if (::stat(folder.constData(), &st) == 0)
-        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-    const QByteArray parent = Posix::parentOf(folder);
-    if (parent != folder)
-        if (const int err = makeFolders(parent))
-            return err;
-    return ::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST ? 0 : errno;
-}
-
-// The old contents of a file being written in place, copied whole and on disk.
-struct Backup
-{
-    QByteArray path;
-    FileDescriptor fd;
-};
-
-int makeBackup(int file, const QByteArray &path, Backup &backup, const WriteSteps &steps)
-{
-    const QByteArray folder = FileWriting::backupFolder();
-    if (const int err = makeFolders(folder))
-        return err;
-    QByteArray name = Posix::baseName(path);
-    if (name.size() > 200)
-        name.truncate(200);
-    backup.path = Posix::join(folder, name + ".XXXXXX");
-    backup.fd = FileDescriptor(Posix::createUnique(backup.path, 0600));
-    if (!backup.fd.isOpen())
-        return errno;
-    step(steps, "backup-made");
-    int err = ::lseek(file, 0, SEEK_SET) < 0 ? errno : Posix::copyData(file, backup.fd.fd());
-    if (err == 0 && ::fsync(backup.fd.fd()) != 0)
-        err = errno;
-    if (err != 0) {
-        ::unlink(backup.path.constData());
-        return err;
-    }
-    // Its name on disk too, or a crash could leave the contents without it.
-    FileWriting::syncFolder(folder);
-    return 0;
-}
+using SaveBackups::Backup;
 
 // Puts the backup's contents back into file, as long as they were: 0 or an errno value.
 int restore(int file, Backup &backup, off_t size)
@@ -107,20 +64,6 @@ void syncFolder(const QByteArray &folder)
         (void)::fsync(dir.fd());
 }
 
-QByteArray backupFolder()
-{
-    // The base-directory rules: a relative XDG_CACHE_HOME is not to be used.
-    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
-    if (cache.startsWith('/'))
-        return Posix::join(cache, "Panoptra");
-    QByteArray home = qgetenv("HOME");
-    if (!home.startsWith('/')) {
-        const struct passwd *user = ::getpwuid(::geteuid());
-        home = user && user->pw_dir ? QByteArray(user->pw_dir) : QByteArrayLiteral("/");
-    }
-    return Posix::join(Posix::join(home, ".cache"), "Panoptra");
-}
-
 WriteResult writeInPlace(const QByteArray &path, const FilePieces &pieces, bool noFollow, const WriteSteps &steps)
 {
     WriteResult result;
@@ -140,9 +83,9 @@ WriteResult writeInPlace(const QByteArray &path, const FilePieces &pieces, bool 
         return result;
     }
     Backup backup;
-    if (const int err = makeBackup(out.fd(), path, backup, steps)) {
+    if (const int err = SaveBackups::make(out.fd(), st, path, backup, steps)) {
         result.error = FileErrors::fromErrno(err);
-        result.noBackupIn = PathCodec::decode(backupFolder());
+        result.noBackupIn = PathCodec::decode(SaveBackups::folder());
         return result;
     }
     step(steps, "backed-up");
@@ -163,14 +106,16 @@ WriteResult writeInPlace(const QByteArray &path, const FilePieces &pieces, bool 
     if (err != 0) {
         // The old contents back as they were; what was taken past their end goes again.
         if (restore(out.fd(), backup, st.st_size) == 0)
-            ::unlink(backup.path.constData());
+            SaveBackups::remove(backup);
         else
-            result.backup = PathCodec::decode(backup.path);
+            result.backup = PathCodec::decode(backup.path());
         result.error = err == ECANCELED ? FileErrors::PathFileAccess : FileErrors::fromErrno(err);
         return result;
     }
     step(steps, "written");
-    ::unlink(backup.path.constData());
+    SaveBackups::remove(backup);
+    // Whole again: a backup an earlier write cut short left of it has served.
+    SaveBackups::dropAll(quint64(st.st_dev), quint64(st.st_ino));
     if (::fstat(out.fd(), &st) == 0)
         result.written = FileStamp::of(st);
     if (!out.close())

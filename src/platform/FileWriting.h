@@ -21,14 +21,11 @@ int writePieces(int fd, const FilePieces &pieces, qint64 &written, const WriteSt
 // Syncs a folder, so that a name just made or renamed in it is on disk too; failures pass.
 void syncFolder(const QByteArray &folder);
 
-// Where the backups of files written in place go: $XDG_CACHE_HOME/Panoptra, or
-// ~/.cache/Panoptra where XDG_CACHE_HOME is not set or is no absolute path.
-QByteArray backupFolder();
-
 // Overwrites the existing regular file at path with pieces, keeping its inode, names, owner,
-// mode and attributes. Its old contents go first, whole and synced, to a backup in
-// backupFolder(); then the room for the new ones is taken (so a full disk changes nothing),
-// they are written, the file cut to their length and synced, and the backup removed. A
+// mode and attributes. Its old contents go first, whole and synced, to a backup in the cache
+// folder (SaveBackups); then the room for the new ones is taken (so a full disk changes
+// nothing), they are written, the file cut to their length and synced, and the backup removed
+// (with any that an earlier write of the file cut short left there). A
 // failure on the way puts the old contents back from the backup; only when that fails too is
 // the backup kept, and named in the result. noFollow: a link at path is refused, and so is a
 // file with more names.

@@ -154,6 +154,11 @@ int copyData(int in, int out)
 
 int createUnique(QByteArray &pathTemplate, mode_t mode)
 {
+    return createUniqueAt(AT_FDCWD, pathTemplate, mode);
+}
+
+int createUniqueAt(int folder, QByteArray &pathTemplate, mode_t mode)
+{
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     constexpr qsizetype suffix = 6;
     if (!pathTemplate.endsWith("XXXXXX")) {
@@ -169,7 +174,7 @@ int createUnique(QByteArray &pathTemplate, mode_t mode)
         char *name = pathTemplate.data() + pathTemplate.size() - suffix;
         for (qsizetype i = 0; i < suffix; ++i)
             name[i] = letters[random[i] % (sizeof letters - 1)];
-        const int fd = ::open(pathTemplate.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        const int fd = ::openat(folder, pathTemplate.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }

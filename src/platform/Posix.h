@@ -54,6 +54,8 @@ int copyData(int in, int out);
 // a folder's default access list then narrow, as for any new file). The descriptor (close on
 // exec), or -1 with errno set; pathTemplate holds the name made.
 int createUnique(QByteArray &pathTemplate, mode_t mode);
+// As createUnique, a path relative to the open folder folder.
+int createUniqueAt(int folder, QByteArray &pathTemplate, mode_t mode);
 
 // Renames from to to, but never replaces what is at to, of any kind: EEXIST then. Where the
 // filesystem does not know RENAME_NOREPLACE, to is checked by hand before a plain rename.

@@ -5,6 +5,7 @@
 
 #include "platform/FileErrors.h"
 #include "platform/FileWriting.h"
+#include "platform/SaveBackups.h"
 #include "platform/PathCodec.h"
 #include "platform/PosixFileServices.h"
 #include "support/CacheHome.h"
@@ -331,7 +332,7 @@ void FileIdentityTest::backupFolder()
         qunsetenv("XDG_CACHE_HOME");
     else
         qputenv("XDG_CACHE_HOME", cache);
-    const QByteArray found = FileWriting::backupFolder();
+    const QByteArray found = SaveBackups::folder();
     qputenv("HOME", home);
     QCOMPARE(found, folder);
 }
