@@ -58,9 +58,11 @@ public:
 
     // Copies source to target, replacing an existing target. The data goes to a temporary
     // dot-file beside the target that is renamed over it only when complete, so a failure never
-    // harms an existing target; mode bits and modification time come from the source. A link
-    // at target is written through when it is this user's, or its folder's owner's link to a
-    // file of their own; any other link (one planted in /tmp) is replaced by the copy.
+    // harms an existing target; mode bits and modification time come from the source, and a file
+    // root's copy replaces in the folder of the file's owner stays theirs. A link at target is
+    // written through where OwnedPath's rule follows it to an existing file; any other link (one
+    // planted in /tmp) is replaced by the copy. The target is looked at once, from its open
+    // folder, and written there: a name swapped for a link meanwhile is replaced, not followed.
     // 70: the target is the source itself (same device and inode, also through a link);
     // 53: the source is missing from an existing folder; 76: a folder on either path is
     // missing; 75: a write-protected target or destination folder (what this user may do; as
@@ -101,7 +103,8 @@ public:
     // Replaces the contents of path by data, or creates the file. As in copyFile, the data goes
     // to a temporary file beside the target that is renamed over it only when complete, so a
     // failure leaves the old file whole (and a temporary file that a write cut short left
-    // there goes); a link is written where it points. An existing file keeps what makes it
+    // there goes); a link is written where it points where OwnedPath's rule follows it (else
+    // 75), looked at once from its open folder. An existing file keeps what makes it
     // itself: its mode, owner, group, access control list and extended attributes are given
     // to the new file before the rename. Where that cannot be (another user's file, an
     // attribute this user may not set), where the file has other names (hard links, which
@@ -115,8 +118,10 @@ public:
     virtual int writeFile(const QString &path, const QByteArray &data) = 0;
     // As writeFile, but path gets a file of its own: a link there is replaced by the new file,
     // never followed, so what it points to stays as it was, and a file with other names gets
-    // a new one. Writing in place is only done for a file that is no link and has no other
-    // name.
+    // a new one. For a copy of a file: an existing file keeps its identity only where it is
+    // this user's or its folder owner's (another's, one planted in /tmp, gives the copy nothing:
+    // it is this user's with the umask's mode), and only such a file with no other name is
+    // written in place.
     virtual int replaceFile(const QString &path, const QByteArray &data) = 0;
     // What a write does with a link at its path: writeFile follows it, replaceFile replaces it.
     enum class LinkAtPath { Follow, Replace };

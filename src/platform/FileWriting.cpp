@@ -64,11 +64,12 @@ void syncFolder(const QByteArray &folder)
         (void)::fsync(dir.fd());
 }
 
-WriteResult writeInPlace(const QByteArray &path, const FilePieces &pieces, bool noFollow, const WriteSteps &steps)
+WriteResult writeInPlace(int folder, const QByteArray &path, const FilePieces &pieces, bool noFollow,
+                         const WriteSteps &steps)
 {
     WriteResult result;
-    const int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (noFollow ? O_NOFOLLOW : 0);
-    FileDescriptor out(::open(path.constData(), flags));
+    const int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
+    FileDescriptor out(::openat(folder, path.constData(), flags));
     struct stat st;
     if (!out.isOpen()) {
         result.error = FileErrors::fromErrno(errno == ELOOP ? EACCES : errno);

@@ -27,8 +27,10 @@ void syncFolder(const QByteArray &folder);
 // nothing), they are written, the file cut to their length and synced, and the backup removed
 // (with any that an earlier write of the file cut short left there). A
 // failure on the way puts the old contents back from the backup; only when that fails too is
-// the backup kept, and named in the result. noFollow: a link at path is refused, and so is a
-// file with more names.
-WriteResult writeInPlace(const QByteArray &path, const FilePieces &pieces, bool noFollow, const WriteSteps &steps);
+// the backup kept, and named in the result. path is relative to the open folder (an O_PATH
+// descriptor will do) and never followed: a link there is refused. noFollow: so is a file with
+// more names.
+WriteResult writeInPlace(int folder, const QByteArray &path, const FilePieces &pieces, bool noFollow,
+                         const WriteSteps &steps);
 
 } // namespace FileWriting

@@ -3,8 +3,8 @@
 #include "platform/OwnedPath.h"
 #include "platform/Posix.h"
 
-#include <QRandomGenerator>
-
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -16,51 +16,7 @@ namespace {
 
 using Posix::FileDescriptor;
 
-constexpr int randomLetters = 6;
-
-// ".name.panoptra-" before the random letters, as the file services name their temporary files.
-QByteArray temporaryPrefix(const QByteArray &name)
-{
-    // Leave room in NAME_MAX (255) for the dot and the suffix.
-    return '.' + name.left(200) + ".panoptra-";
-}
-
-void removeLeftovers(int folder, const QByteArray &name)
-{
-    const QByteArray prefix = temporaryPrefix(name);
-    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listed < 0)
-        return;
-    DIR *dir = ::fdopendir(listed);
-    if (!dir) {
-        ::close(listed);
-        return;
-    }
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArrayView entryName(entry->d_name);
-        struct stat st;
-        if (entryName.size() == prefix.size() + randomLetters && entryName.startsWith(prefix)
-            && ::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            (void)::unlinkat(folder, entry->d_name, 0);
-    }
-    ::closedir(dir);
-}
-
-// A new temporary file beside name, or none with errno set.
-FileDescriptor makeTemporary(int folder, const QByteArray &name, QByteArray &temporary)
-{
-    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = temporaryPrefix(name);
-        for (int i = 0; i < randomLetters; ++i)
-            temporary += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-        FileDescriptor out(::openat(folder, temporary.constData(),
-                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (out.isOpen() || errno != EEXIST)
-            return out;
-    }
-    return FileDescriptor();
-}
+constexpr qsizetype randomLetters = 6;
 
 // Overwrites the file in place, for a folder that takes no new file.
 OwnedFile::Written writeInPlace(const OwnedPath &place, const QByteArray &data)
@@ -186,10 +142,10 @@ Written write(const QString &path, const QByteArray &data)
     const struct stat &folder = place.folderStatus();
     if (exists && !S_ISREG(old.st_mode))
         return Written::Failed;
-    removeLeftovers(place.folder(), place.name());
+    removeLeftovers(place.folder(), place.name(), false);
 
-    QByteArray temporary;
-    FileDescriptor out = makeTemporary(place.folder(), place.name(), temporary);
+    QByteArray temporary = temporaryTemplate(place.name());
+    FileDescriptor out(Posix::createUniqueAt(place.folder(), temporary, 0600));
     if (!out.isOpen())
         return exists && (errno == EACCES || errno == EPERM) ? writeInPlace(place, data) : Written::Failed;
     // The file stays its owner's; a new one in another user's folder becomes theirs.
@@ -216,6 +172,38 @@ Written write(const QString &path, const QByteArray &data)
         return Written::Failed;
     }
     return Written::Done;
+}
+
+QByteArray temporaryTemplate(const QByteArray &name)
+{
+    // Leave room in NAME_MAX (255) for the dot and the suffix.
+    return '.' + name.left(200) + ".panoptra-XXXXXX";
+}
+
+void removeLeftovers(int folder, const QByteArray &name, bool ownOnly)
+{
+    const QByteArray prefix = temporaryTemplate(name).chopped(randomLetters);
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
+        return;
+    DIR *dir = ::fdopendir(listed);
+    if (!dir) {
+        ::close(listed);
+        return;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArrayView entryName(entry->d_name);
+        if (entryName.size() != prefix.size() + randomLetters || !entryName.startsWith(prefix))
+            continue;
+        const bool suffixOfOurs = std::all_of(entryName.cbegin() + prefix.size(), entryName.cend(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c));
+        });
+        struct stat st;
+        if (suffixOfOurs && ::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && (!ownOnly || st.st_uid == ::geteuid()))
+            (void)::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 } // namespace OwnedFile

@@ -37,4 +37,11 @@ Contents read(const QString &path, qint64 maxSize, const QByteArray *known = nul
 // other write of it is under way.
 Written write(const QString &path, const QByteArray &data);
 
+// The name a temporary file beside name takes while it is written, a dot-file so that folder
+// lists never show it: ".name.panoptra-XXXXXX", the X's for Posix::createUniqueAt.
+QByteArray temporaryTemplate(const QByteArray &name);
+// Removes the temporary files of name that writes cut short left in folder. ownOnly: only this
+// user's, where another user's write of the same name may be under way (a shared folder).
+void removeLeftovers(int folder, const QByteArray &name, bool ownOnly);
+
 } // namespace OwnedFile

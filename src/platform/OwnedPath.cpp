@@ -37,7 +37,8 @@ public:
     explicit OwnedPathWalk(bool makeFolders) : m_makeFolders(makeFolders) {}
 
     // Walks names from the folder start; the result holds the folder of the last name.
-    OwnedPath walk(Posix::FileDescriptor start, const QList<QByteArray> &names)
+    OwnedPath walk(Posix::FileDescriptor start, const QList<QByteArray> &names,
+                   OwnedPath::LastLink lastLink = OwnedPath::LastLink::Follow)
     {
         Posix::FileDescriptor folder = std::move(start);
         if (!folder.isOpen())
@@ -55,7 +56,7 @@ public:
         }
         for (qsizetype i = 0; i < names.size(); ++i) {
             const bool last = i + 1 == names.size();
-            OwnedPath place = step(std::move(folder), names.at(i));
+            OwnedPath place = step(std::move(folder), names.at(i), last ? lastLink : OwnedPath::LastLink::Follow);
             if (last || place.m_status == OwnedPath::Status::Refused || place.m_status == OwnedPath::Status::Failed)
                 return place;
             // A folder on the way.
@@ -74,7 +75,7 @@ public:
 
 private:
     // The place one name of folder leads to, its links followed where the rule allows.
-    OwnedPath step(Posix::FileDescriptor folder, const QByteArray &name)
+    OwnedPath step(Posix::FileDescriptor folder, const QByteArray &name, OwnedPath::LastLink lastLink)
     {
         OwnedPath place;
         if (::fstat(folder.fd(), &place.m_folderStatus) != 0)
@@ -97,21 +98,34 @@ private:
             place.m_folder = std::move(folder);
             return place;
         }
-        if (!S_ISLNK(place.m_fileStatus.st_mode)) {
+        if (!S_ISLNK(place.m_fileStatus.st_mode) || lastLink == OwnedPath::LastLink::Keep) {
             place.m_status = OwnedPath::Status::Found;
             place.m_folder = std::move(folder);
             return place;
         }
+        const bool keep = lastLink == OwnedPath::LastLink::FollowElseKeep;
+        // Not followed: the link itself where it is to be kept, else why not.
+        const auto notFollowed = [&](OwnedPath why) {
+            if (!keep)
+                return why;
+            place.m_status = OwnedPath::Status::Found;
+            place.m_folder = std::move(folder);
+            return std::move(place);
+        };
+        const uid_t holder = place.m_folderStatus.st_uid;
+        const uid_t linkOwner = place.m_fileStatus.st_uid;
+        const uid_t me = ::geteuid();
+        if (linkOwner != me && linkOwner != 0 && linkOwner != holder)
+            return notFollowed(refused());
 
         if (++m_links > mostLinks)
-            return failed(ELOOP);
+            return notFollowed(failed(ELOOP));
         QByteArray target(qsizetype(place.m_fileStatus.st_size > 0 ? place.m_fileStatus.st_size : 4096) + 1,
                           Qt::Uninitialized);
         const ssize_t length = ::readlinkat(folder.fd(), name.constData(), target.data(), size_t(target.size()));
         if (length < 0 || length >= target.size())
-            return failed(length < 0 ? errno : ENAMETOOLONG);
+            return notFollowed(failed(length < 0 ? errno : ENAMETOOLONG));
         target.truncate(qsizetype(length));
-        const uid_t holder = place.m_folderStatus.st_uid;
         Posix::FileDescriptor from = target.startsWith('/')
                                          ? openFolder(AT_FDCWD, "/")
                                          : Posix::FileDescriptor(::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0));
@@ -120,15 +134,17 @@ private:
         const bool makeFolders = std::exchange(m_makeFolders, false);
         OwnedPath reached = walk(std::move(from), namesOf(target));
         m_makeFolders = makeFolders;
-        if (reached.m_status == OwnedPath::Status::Refused || reached.m_status == OwnedPath::Status::Failed)
-            return reached;
+        if (reached.m_status == OwnedPath::Status::Refused || reached.m_status == OwnedPath::Status::Failed
+            || (keep && reached.m_status == OwnedPath::Status::Missing))
+            return notFollowed(std::move(reached));
         const uid_t owner = reached.m_status == OwnedPath::Status::Found ? reached.m_fileStatus.st_uid
                                                                           : reached.m_folderStatus.st_uid;
-        if (owner != holder) {
-            OwnedPath refused;
-            refused.m_status = OwnedPath::Status::Refused;
-            return refused;
-        }
+        // Root follows a link only to the files of the one whose folder holds it; anyone else
+        // to their own or the link's owner's (what they may not write, the system refuses).
+        const bool leadsToOwn = me == 0 ? owner == holder : owner == me || owner == linkOwner;
+        if (!leadsToOwn)
+            return notFollowed(refused());
+        reached.m_followedLink = true;
         return reached;
     }
 
@@ -144,6 +160,13 @@ private:
         return 0;
     }
 
+    static OwnedPath refused()
+    {
+        OwnedPath result;
+        result.m_status = OwnedPath::Status::Refused;
+        return result;
+    }
+
     static OwnedPath failed(int err)
     {
         OwnedPath result;
@@ -156,12 +179,12 @@ private:
     int m_links = 0;
 };
 
-OwnedPath OwnedPath::resolve(const QString &path, bool makeFolders)
+OwnedPath OwnedPath::resolve(const QString &path, bool makeFolders, LastLink last)
 {
     const QByteArray encoded = PathCodec::encode(path);
     // A relative path starts in the current folder, as the system takes it.
     Posix::FileDescriptor start = encoded.startsWith('/') ? openFolder(AT_FDCWD, "/") : openFolder(AT_FDCWD, ".");
-    return OwnedPathWalk(makeFolders).walk(std::move(start), namesOf(encoded));
+    return OwnedPathWalk(makeFolders).walk(std::move(start), namesOf(encoded), last);
 }
 
 OwnedPath OwnedPath::resolveFolderOf(const QString &path, bool makeFolders)

@@ -54,7 +54,7 @@ int copyData(int in, int out);
 // a folder's default access list then narrow, as for any new file). The descriptor (close on
 // exec), or -1 with errno set; pathTemplate holds the name made.
 int createUnique(QByteArray &pathTemplate, mode_t mode);
-// As createUnique, a path relative to the open folder folder.
+// As createUnique, for a name relative to the open folder (an O_PATH descriptor will do).
 int createUniqueAt(int folder, QByteArray &pathTemplate, mode_t mode);
 
 // Renames from to to, but never replaces what is at to, of any kind: EEXIST then. Where the

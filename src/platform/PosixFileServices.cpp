@@ -6,17 +6,13 @@
 #include "platform/FileWriting.h"
 #include "platform/FileReader.h"
 #include "platform/LongPath.h"
+#include "platform/OwnedFile.h"
+#include "platform/OwnedPath.h"
 #include "platform/PathCodec.h"
 #include "platform/PathHelper.h"
 #include "platform/Posix.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,15 +37,16 @@ QByteArray folderOf(const QString &path)
     return encoded(PathHelper::parentOf(path));
 }
 
-// Whether this user may write the file, or make and remove names in the folder, at path (st is
-// its status). Root passes every permission check, so for root the owner-write bit is what
-// tells a write-protected file or folder.
-bool mayWrite(const QByteArray &path, const struct stat &st)
+// Whether this user may write the file, or make and remove names in the folder, that name in
+// folder is (st: its status; flags: AT_SYMLINK_NOFOLLOW where a link there is not followed).
+// Root passes every permission check, so for root the owner-write bit is what tells a
+// write-protected file or folder.
+bool mayWriteAt(int folder, const char *name, const struct stat &st, int flags)
 {
     if (::geteuid() == 0)
         return st.st_mode & S_IWUSR;
     const int access = S_ISDIR(st.st_mode) ? (W_OK | X_OK) : W_OK;
-    return ::faccessat(AT_FDCWD, path.constData(), access, AT_EACCESS) == 0;
+    return ::faccessat(folder, name, access, AT_EACCESS | flags) == 0;
 }
 
 // 0 when the folder exists and this user may write in it, else the error number.
@@ -60,7 +57,7 @@ int checkWritableFolder(const QByteArray &folder)
         return FileErrors::PathNotFound;
     if (!S_ISDIR(st.st_mode))
         return FileErrors::PathNotFound;
-    if (!mayWrite(folder, st))
+    if (!mayWriteAt(AT_FDCWD, folder.constData(), st, 0))
         return FileErrors::PathFileAccess;
     return FileErrors::None;
 }
@@ -110,77 +107,48 @@ FileDescriptor openWholeFile(const QString &path, qint64 maxSize, qint64 &size, 
     return in;
 }
 
-// ".name.panoptra-XXXXXX" beside the target: a dot-file, so folder lists never show it.
-QByteArray temporaryTemplate(const QByteArray &folder, const QString &target)
+
+// Where a write goes, by the one rule for links (OwnedPath): 0, or the error number. A folder
+// missing on the way is 76; a link the rule does not follow (on the way, or at the name where a
+// write follows it) is 75, and so is a name that is a folder itself ("/", "..").
+int resolvePlace(const QString &target, OwnedPath::LastLink last, OwnedPath &place)
 {
-    QByteArray name = encoded(PathHelper::baseName(target));
-    // Leave room in NAME_MAX (255) for the dot and the suffix.
-    if (name.size() > 200)
-        name.truncate(200);
-    return folder + "/." + name + ".panoptra-XXXXXX";
+    if (target.isEmpty())
+        return FileErrors::PathNotFound;
+    place = OwnedPath::resolve(target, false, last);
+    switch (place.status()) {
+    case OwnedPath::Status::Found:
+        return place.name() == "." ? FileErrors::PathFileAccess : FileErrors::None;
+    case OwnedPath::Status::Missing:
+        return FileErrors::None;
+    case OwnedPath::Status::Refused:
+        return FileErrors::PathFileAccess;
+    case OwnedPath::Status::Failed:
+        break;
+    }
+    const int err = place.error();
+    return err == ENOENT || err == ENOTDIR ? FileErrors::PathNotFound : FileErrors::fromErrno(err);
 }
 
-// A file about to be replaced: the file its data goes to (where a link points, unless the link
-// itself is replaced) and, when it exists already, its status.
-struct ReplaceTarget
+// 0 when this user may make and remove names in the place's folder, else 75.
+int checkWritableFolder(const OwnedPath &place)
 {
-    QString path;
-    bool exists = false;
-    struct stat st = {};
-};
+    return mayWriteAt(place.folder(), ".", place.folderStatus(), 0) ? FileErrors::None : FileErrors::PathFileAccess;
+}
 
-// 0 when this user may write the existing file st (a regular file), else 75: folders, devices
-// and pipes are never replaced; nor is a write-protected file.
-int checkWritableFile(const QString &path, const struct stat &st)
+// 0 when this user may write the existing file at the place (a regular file), else 75:
+// folders, devices and pipes are never replaced; nor is a write-protected file.
+int checkWritableFile(const OwnedPath &place)
 {
-    if (!S_ISREG(st.st_mode) || !mayWrite(encoded(path), st))
+    const struct stat &st = place.fileStatus();
+    if (!S_ISREG(st.st_mode) || !mayWriteAt(place.folder(), place.name().constData(), st, AT_SYMLINK_NOFOLLOW))
         return FileErrors::PathFileAccess;
     return FileErrors::None;
 }
 
-// 0 when target may be replaced or created, else the error number; its folder is checked apart.
-// followLinks: a target that is a link is written where the link points, so the link stays a
-// link; otherwise the link itself is replaced by the new file and what it points to is untouched.
-int resolveTarget(const QString &target, ReplaceTarget &out, bool followLinks = true)
+bool sameFile(const struct stat &a, const struct stat &b)
 {
-    if (target.isEmpty())
-        return FileErrors::PathNotFound;
-    out.path = target;
-    const QByteArray path = encoded(target);
-    if ((followLinks ? ::stat(path.constData(), &out.st) : ::lstat(path.constData(), &out.st)) == 0) {
-        if (S_ISLNK(out.st.st_mode))
-            return FileErrors::None;
-        out.exists = true;
-        if (const int fileError = checkWritableFile(target, out.st))
-            return fileError;
-        struct stat linkStat;
-        if (followLinks && ::lstat(path.constData(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode)) {
-            char *resolved = ::realpath(path.constData(), nullptr);
-            if (resolved) {
-                out.path = PathCodec::decode(resolved, qsizetype(std::strlen(resolved)));
-                std::free(resolved);
-            }
-        }
-    } else if (errno != ENOENT && errno != ENOTDIR) {
-        return FileErrors::fromErrno(errno);
-    }
-    return FileErrors::None;
-}
-
-// Whether a copy onto target may go where a link at target leads: a link of this user's own,
-// or one the owner of its folder made to a file of theirs. A link another user planted in a
-// shared folder (/tmp), or a user's link to a file not theirs met by root, is replaced by the
-// copy instead, and what it leads to stays as it is.
-bool mayFollowLinkAt(const QString &target)
-{
-    const QByteArray path = encoded(target);
-    struct stat link;
-    if (::lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode) || link.st_uid == ::geteuid())
-        return true;
-    struct stat folder;
-    struct stat linked;
-    return ::stat(folderOf(target).constData(), &folder) == 0 && folder.st_uid == link.st_uid
-        && ::stat(path.constData(), &linked) == 0 && linked.st_uid == link.st_uid;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 bool refusedByFolder(int err)
@@ -188,73 +156,75 @@ bool refusedByFolder(int err)
     return err == EACCES || err == EPERM;
 }
 
-// Fills a temporary dot-file beside target through fill (which returns 0 or an errno value)
-// and renames it over target once complete; on any failure only the temporary file goes.
-// folderRefused, when given, tells whether the folder refused the temporary file or the rename.
-int replaceThroughTemporary(const QString &target, const std::function<int(int)> &fill,
-                            bool *folderRefused = nullptr)
+// Whether the file a copy replaces is this user's or its folder owner's, whose owner the new
+// file may keep; another's (one planted in /tmp) gives nothing of its own to the copy.
+bool ownedHere(const OwnedPath &place)
 {
-    QByteArray temporary = temporaryTemplate(folderOf(target), target);
-    FileDescriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (!out.isOpen()) {
-        if (folderRefused)
-            *folderRefused = refusedByFolder(errno);
-        return FileErrors::fromErrno(errno);
-    }
+    const uid_t owner = place.fileStatus().st_uid;
+    return owner == ::geteuid() || owner == place.folderStatus().st_uid;
+}
+
+void syncFolder(const OwnedPath &place)
+{
+    const FileDescriptor dir(::openat(place.folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.isOpen())
+        (void)::fsync(dir.fd());
+}
+
+// A new temporary file beside the place's name, filled through fill (which returns 0 or an
+// errno value) and renamed over the name once complete, all relative to the place's folder;
+// on any failure only the temporary file goes. What fill sees stays in st.
+int replaceThroughTemporary(const OwnedPath &place, mode_t mode, const std::function<int(int)> &fill,
+                            const WriteSteps &steps = {}, struct stat *st = nullptr)
+{
+    QByteArray temporary = OwnedFile::temporaryTemplate(place.name());
+    FileDescriptor out(Posix::createUniqueAt(place.folder(), temporary, mode));
+    if (!out.isOpen())
+        return errno;
     int err = fill(out.fd());
+    // On disk before the rename, so that a crash leaves the old file or the new one.
+    if (err == 0 && ::fsync(out.fd()) != 0)
+        err = errno;
+    if (err == 0 && st && ::fstat(out.fd(), st) != 0)
+        err = errno;
     // Some filesystems report a full disk only when the file is closed.
     if (!out.close() && err == 0)
         err = errno;
-    if (err == 0 && ::rename(temporary.constData(), encoded(target).constData()) != 0) {
+    if (err == 0 && steps)
+        steps("temporary-written");
+    // The name as it is now, whatever it became since it was looked at: a link put there is
+    // replaced, never followed.
+    if (err == 0
+        && ::renameat(place.folder(), temporary.constData(), place.folder(), place.name().constData()) != 0)
         err = errno;
-        if (folderRefused)
-            *folderRefused = refusedByFolder(err);
-    }
     if (err != 0) {
-        ::unlink(temporary.constData());
-        return FileErrors::fromErrno(err);
+        ::unlinkat(place.folder(), temporary.constData(), 0);
+        return err;
     }
-    return FileErrors::None;
+    syncFolder(place);
+    return 0;
 }
 
-// Gives the new file out what makes the existing file st at from itself: owner and group,
+// Gives the new file out what makes the existing file at the place itself: owner and group,
 // mode, attributes (the access control list among them), flags (nodump, noatime). False when
-// one cannot be given.
-bool giveIdentity(int out, const QByteArray &from, const struct stat &st)
+// one cannot be given, or the name holds another file now.
+bool giveIdentity(int out, const OwnedPath &place)
 {
+    const struct stat &st = place.fileStatus();
+    const FileDescriptor old(
+        ::openat(place.folder(), place.name().constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat now;
     struct stat own;
-    if (::fstat(out, &own) != 0)
+    if (!old.isOpen() || ::fstat(old.fd(), &now) != 0 || !sameFile(now, st) || ::fstat(out, &own) != 0)
         return false;
     if ((own.st_uid != st.st_uid || own.st_gid != st.st_gid) && ::fchown(out, st.st_uid, st.st_gid) != 0)
         return false;
     // After the owner, whose change clears the set-user and set-group bits.
     if (::fchmod(out, st.st_mode & 07777) != 0)
         return false;
-    return FileAttributes::copy(from, out) == 0 && FileFlags::copy(from, out) == 0;
-}
-
-// Temporary files of ours beside target (of this user) that a write cut short left there.
-void removeLeftoverTemporaries(const QString &target)
-{
-    const QByteArray folder = folderOf(target);
-    const QByteArray pattern = Posix::baseName(temporaryTemplate(folder, target));
-    const QByteArray prefix = pattern.chopped(6);
-    DIR *dir = ::opendir(folder.constData());
-    if (!dir)
-        return;
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name.size() != pattern.size() || !name.startsWith(prefix))
-            continue;
-        const bool suffixOfOurs = std::all_of(name.cbegin() + prefix.size(), name.cend(), [](char c) {
-            return std::isalnum(static_cast<unsigned char>(c));
-        });
-        struct stat st;
-        if (suffixOfOurs && ::fstatat(::dirfd(dir), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
-            ::unlinkat(::dirfd(dir), name.constData(), 0);
-    }
-    ::closedir(dir);
+    // The attributes and flags of the file looked at, through its descriptor.
+    const QByteArray looked = "/proc/self/fd/" + QByteArray::number(old.fd());
+    return FileAttributes::copy(looked, out) == 0 && FileFlags::copy(looked, out) == 0;
 }
 
 WriteResult failed(int err)
@@ -264,63 +234,66 @@ WriteResult failed(int err)
     return result;
 }
 
-// writeFile (followLinks) and replaceFile.
-WriteResult writeContents(const QString &path, const FilePieces &pieces, bool followLinks, const WriteSteps &steps)
+// How a write takes what is at its path.
+struct WriteHow
+{
+    // A link at the path is written where it leads (where the rule allows: else 75), not replaced.
+    bool followLinks = true;
+    // A copy of another file: an existing file keeps its identity only where it is this user's or
+    // its folder owner's, and is never written in place.
+    bool copy = false;
+};
+
+// writeFile, replaceFile and the pieces.
+WriteResult writeContents(const QString &path, const FilePieces &pieces, const WriteHow &how, const WriteSteps &steps)
 {
     WriteResult result;
-    ReplaceTarget replace;
-    if ((result.error = resolveTarget(path, replace, followLinks)))
+    OwnedPath place;
+    const auto last = how.followLinks ? OwnedPath::LastLink::Follow : OwnedPath::LastLink::Keep;
+    if ((result.error = resolvePlace(path, last, place)))
         return result;
-    const QByteArray target = encoded(replace.path);
-    const QByteArray folder = folderOf(replace.path);
-    const auto inPlace = [&] { return FileWriting::writeInPlace(target, pieces, !followLinks, steps); };
+    // A link kept at the name is replaced by the new file.
+    const bool exists = place.status() == OwnedPath::Status::Found && !S_ISLNK(place.fileStatus().st_mode);
+    if (exists && (result.error = checkWritableFile(place)))
+        return result;
+    const bool keepIdentity = exists && (!how.copy || ownedHere(place));
+    const auto inPlace = [&] {
+        return FileWriting::writeInPlace(place.folder(), place.name(), pieces, !how.followLinks, steps);
+    };
     // In place where a new file could not stand for this one: the folder takes no new file (and
     // this user may still write the file itself), or the file has other names, which then see
     // the change too.
-    const int folderError = checkWritableFolder(folder);
-    if (replace.exists && (folderError == FileErrors::PathFileAccess || (followLinks && replace.st.st_nlink > 1)))
+    const int folderError = checkWritableFolder(place);
+    if (keepIdentity
+        && (folderError == FileErrors::PathFileAccess || (how.followLinks && place.fileStatus().st_nlink > 1)))
         return inPlace();
     if ((result.error = folderError))
         return result;
-    removeLeftoverTemporaries(replace.path);
+    OwnedFile::removeLeftovers(place.folder(), place.name(), true);
     // A new file is made as any other (the umask or the folder's default access list gives its
     // mode); one that takes an existing file's place gets that file's identity before any of
     // its contents, or the file is written in place.
-    QByteArray temporary = temporaryTemplate(folder, replace.path);
-    FileDescriptor out(Posix::createUnique(temporary, replace.exists ? 0600 : 0666));
-    if (!out.isOpen()) {
-        if (replace.exists && refusedByFolder(errno))
-            return inPlace();
-        return failed(errno);
-    }
-    if (replace.exists && !giveIdentity(out.fd(), target, replace.st)) {
-        out.close();
-        ::unlink(temporary.constData());
-        return inPlace();
-    }
-    qint64 written = 0;
-    int err = FileWriting::writePieces(out.fd(), pieces, written, steps);
-    // On disk before the rename, so that a crash leaves the old file or the new one.
-    if (err == 0 && ::fsync(out.fd()) != 0)
-        err = errno;
+    bool noIdentity = false;
     struct stat st;
-    if (err == 0 && ::fstat(out.fd(), &st) != 0)
-        err = errno;
-    // Some filesystems report a full disk only when the file is closed.
-    if (!out.close() && err == 0)
-        err = errno;
-    if (err == 0 && steps)
-        steps("temporary-written");
-    if (err == 0 && ::rename(temporary.constData(), target.constData()) != 0)
-        err = errno;
-    if (err != 0) {
-        ::unlink(temporary.constData());
-        return failed(err);
+    const int err = replaceThroughTemporary(
+        place, keepIdentity ? 0600 : 0666,
+        [&](int out) {
+            if (keepIdentity && !giveIdentity(out, place)) {
+                noIdentity = true;
+                return EPERM;
+            }
+            qint64 written = 0;
+            return FileWriting::writePieces(out, pieces, written, steps);
+        },
+        steps, &st);
+    if (err == 0) {
+        result.written = FileStamp::of(st);
+        result.written->link = place.followedLink();
+        return result;
     }
-    FileWriting::syncFolder(folder);
-    result.written = FileStamp::of(st);
-    result.written->link = replace.path != path;
-    return result;
+    if (keepIdentity && (noIdentity || refusedByFolder(err)))
+        return inPlace();
+    return failed(err);
 }
 
 // data as the pieces of a write: all of it, then the end.
@@ -355,18 +328,32 @@ int PosixFileServices::copyFile(const QString &source, const QString &target)
     if (!S_ISREG(sourceStat.st_mode))
         return FileErrors::PathFileAccess;
 
-    struct stat targetStat;
-    if (!target.isEmpty() && ::stat(encoded(target).constData(), &targetStat) == 0
-        && targetStat.st_dev == sourceStat.st_dev && targetStat.st_ino == sourceStat.st_ino)
-        return FileErrors::PermissionDenied;
-    ReplaceTarget replace;
-    if (const int targetError = resolveTarget(target, replace, mayFollowLinkAt(target)))
+    OwnedPath place;
+    if (const int targetError = resolvePlace(target, OwnedPath::LastLink::FollowElseKeep, place))
         return targetError;
-    if (const int folderError = checkWritableFolder(folderOf(replace.path)))
+    // A link the rule does not follow is replaced by the copy, and what it leads to stays.
+    const bool keptLink = place.status() == OwnedPath::Status::Found && S_ISLNK(place.fileStatus().st_mode);
+    const bool exists = place.status() == OwnedPath::Status::Found && !keptLink;
+    struct stat through;
+    const bool itself = keptLink ? ::fstatat(place.folder(), place.name().constData(), &through, 0) == 0
+                                       && sameFile(through, sourceStat)
+                                 : exists && sameFile(place.fileStatus(), sourceStat);
+    if (itself)
+        return FileErrors::PermissionDenied;
+    if (exists)
+        if (const int fileError = checkWritableFile(place))
+            return fileError;
+    if (const int folderError = checkWritableFolder(place))
         return folderError;
+    // Root's copy over a file of the user whose folder it is stays that user's, and so does one
+    // reached through a link the rule followed (which leads only to such a file).
+    const bool keepOwner = exists && ::geteuid() == 0 && place.fileStatus().st_uid != 0
+                           && (ownedHere(place) || place.followedLink());
 
-    return replaceThroughTemporary(replace.path, [&](int out) {
+    return FileErrors::fromErrno(replaceThroughTemporary(place, 0600, [&](int out) {
         int err = Posix::copyData(in.fd(), out);
+        if (err == 0 && keepOwner && ::fchown(out, place.fileStatus().st_uid, place.fileStatus().st_gid) != 0)
+            err = errno;
         if (err == 0 && ::fchmod(out, sourceStat.st_mode & 0777) != 0)
             err = errno;
         if (err == 0) {
@@ -375,7 +362,7 @@ int PosixFileServices::copyFile(const QString &source, const QString &target)
                 err = errno;
         }
         return err;
-    });
+    }));
 }
 
 FileContents PosixFileServices::readFile(const QString &path, qint64 maxSize)
@@ -470,17 +457,17 @@ std::shared_ptr<FileReader> PosixFileServices::reader()
 
 int PosixFileServices::writeFile(const QString &path, const QByteArray &data)
 {
-    return writeContents(path, wholeData(data), true, m_writeSteps).error;
+    return writeContents(path, wholeData(data), WriteHow{}, m_writeSteps).error;
 }
 
 int PosixFileServices::replaceFile(const QString &path, const QByteArray &data)
 {
-    return writeContents(path, wholeData(data), false, m_writeSteps).error;
+    return writeContents(path, wholeData(data), WriteHow{false, true}, m_writeSteps).error;
 }
 
 WriteResult PosixFileServices::writeFilePieces(const QString &path, const FilePieces &pieces, LinkAtPath link)
 {
-    return writeContents(path, pieces, link == LinkAtPath::Follow, m_writeSteps);
+    return writeContents(path, pieces, WriteHow{link == LinkAtPath::Follow, false}, m_writeSteps);
 }
 
 bool PosixFileServices::isSameFile(const QString &a, const QString &b)

@@ -83,6 +83,8 @@ private slots:
     void copyThroughLinkWritesTheLinkedFile();
     void copyOntoAnotherUsersLink_data();
     void copyOntoAnotherUsersLink();
+    void copyOntoAnotherUsersFile_data();
+    void copyOntoAnotherUsersFile();
     void copyFailureChangesNothing_data();
     void copyFailureChangesNothing();
     void copyThatRunsOutOfSpaceKeepsOldTarget();
@@ -267,6 +269,47 @@ void TestFileServices::copyOntoAnotherUsersLink()
     QCOMPARE(QFileInfo(link).isSymLink(), followed);
     QCOMPARE(m_dir->read(QStringLiteral("outside/passwd")), followed ? QByteArray("new") : QByteArray("root:x:0:0"));
     QCOMPARE(m_dir->read(QStringLiteral("shared/notes.txt")), QByteArray("new"));
+    // A file of the folder's owner, reached through their link, stays theirs; a link replaced
+    // gives its place to root's own copy.
+    QCOMPARE(statOf(followed ? linked : link).st_uid, followed ? uid_t(linkedOwner) : uid_t(0));
+    QCOMPARE(statOf(linked).st_uid, uid_t(linkedOwner));
+}
+
+void TestFileServices::copyOntoAnotherUsersFile_data()
+{
+    QTest::addColumn<uint>("folderOwner");
+    QTest::addColumn<uint>("fileOwner");
+    QTest::addColumn<bool>("kept");
+    const uint root = 0;
+    const uint other = 65534;
+    QTest::newRow("planted in a shared folder") << root << other << false;
+    QTest::newRow("the folder owner's file") << other << other << true;
+}
+
+void TestFileServices::copyOntoAnotherUsersFile()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root, to give the folder and the file other owners");
+    QFETCH(uint, folderOwner);
+    QFETCH(uint, fileOwner);
+    QFETCH(bool, kept);
+    const QString folder = m_dir->createDir(QStringLiteral("shared"));
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
+    QVERIFY(::chown(QFile::encodeName(folder).constData(), folderOwner, folderOwner) == 0);
+    const QString target = m_dir->createFile(QStringLiteral("shared/pic.jpg"), "old");
+    QVERIFY(::chown(QFile::encodeName(target).constData(), fileOwner, fileOwner) == 0);
+    setMode(target, 0666);
+
+    // A copy written whole (the picture viewer's Copy To Folder): root's own with root's mask,
+    // unless the file was the folder owner's, which keeps what it was.
+    const mode_t mask = ::umask(022);
+    const int error = m_files.replaceFile(target, "new");
+    ::umask(mask);
+    QCOMPARE(error, 0);
+    QCOMPARE(m_dir->read(QStringLiteral("shared/pic.jpg")), QByteArray("new"));
+    const struct stat st = statOf(target);
+    QCOMPARE(st.st_uid, kept ? uid_t(fileOwner) : uid_t(0));
+    QCOMPARE(int(st.st_mode & 07777), kept ? 0666 : 0644);
 }
 
 void TestFileServices::copyFailureChangesNothing_data()

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -59,20 +61,31 @@ void giveToUser(const QString &path)
     QVERIFY(::lchown(QFile::encodeName(path).constData(), userId, groupId) == 0);
 }
 
-// Saves the colour as the user would, in a process of the user's own; whether it was saved.
-bool saveAsTheUser(const QString &ini, const QString &text)
+// Whether what runs in a process of the user's own (uid) says yes.
+bool asTheUser(const std::function<bool()> &what, uid_t uid = userId, gid_t gid = groupId)
 {
     const pid_t child = ::fork();
     if (child < 0)
         return false;
     if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(groupId) != 0 || ::setuid(userId) != 0)
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
             ::_exit(2);
-        RegistryStore store(ini);
-        ::_exit(store.SaveRegString(HKEY_CURRENT_USER, mainForm, backColor, text) ? 0 : 1);
+        ::_exit(what() ? 0 : 1);
     }
     int status = 0;
     return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Saves the colour as the user would, in a process of the user's own; whether it was saved.
+bool saveAsTheUser(const QString &ini, const QString &text)
+{
+    return asTheUser([&] { return RegistryStore(ini).SaveRegString(HKEY_CURRENT_USER, mainForm, backColor, text); });
+}
+
+// Whether the user, in a process of their own, reads text as the colour.
+bool userReads(const QString &ini, const QString &text)
+{
+    return asTheUser([&] { return RegistryStore(ini).GetRegString(HKEY_CURRENT_USER, mainForm, backColor) == text; });
 }
 
 } // namespace
@@ -89,6 +102,8 @@ private slots:
     void linkAmongTheUsersOwnFilesIsFollowed();
     void rootSaveKeepsTheUsersFile();
     void rootMakesTheUsersFolderAndFileForThem();
+    void homeThatIsALink_data();
+    void homeThatIsALink();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -210,6 +225,42 @@ void TestSettingsOwners::rootMakesTheUsersFolderAndFileForThem()
     QCOMPARE(ownerOf(m_ini), (Owner{userId, groupId}));
     QVERIFY(saveAsTheUser(m_ini, QStringLiteral("3")));
     QCOMPARE(RegistryStore(m_ini).GetRegString(HKEY_CURRENT_USER, mainForm, backColor), QStringLiteral("3"));
+}
+
+void TestSettingsOwners::homeThatIsALink_data()
+{
+    QTest::addColumn<uint>("linkOwner");
+    QTest::addColumn<bool>("followed");
+    // /home/u -> /disk/u, as machines with a data disk have it.
+    QTest::newRow("made by root") << 0u << true;
+    QTest::newRow("made by another user") << 65533u << false;
+}
+
+void TestSettingsOwners::homeThatIsALink()
+{
+    QFETCH(uint, linkOwner);
+    QFETCH(bool, followed);
+    const QString disk = m_root->filePath(QStringLiteral("disk/u"));
+    const QString homes = m_root->filePath(QStringLiteral("homes"));
+    QVERIFY(QDir().mkpath(disk));
+    QVERIFY(QDir().mkpath(homes));
+    giveToUser(disk);
+    const QString home = homes + QStringLiteral("/u");
+    QVERIFY(QFile::link(disk, home));
+    QVERIFY(::lchown(QFile::encodeName(home).constData(), linkOwner, linkOwner) == 0);
+    const QString ini = iniPath(home + QStringLiteral("/.config"));
+
+    QCOMPARE(saveAsTheUser(ini, QStringLiteral("42")), followed);
+    if (followed) {
+        QVERIFY(userReads(ini, QStringLiteral("42")));
+        QCOMPARE(ownerOf(disk + QStringLiteral("/.config/Panoptra/Panoptra.ini")), (Owner{userId, groupId}));
+        // A second save, the file and its folders there now.
+        QVERIFY(saveAsTheUser(ini, QStringLiteral("43")));
+        QVERIFY(userReads(ini, QStringLiteral("43")));
+    } else {
+        QVERIFY(!QFileInfo::exists(disk + QStringLiteral("/.config")));
+        QVERIFY(userReads(ini, QString()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSettingsOwners)
