@@ -55,7 +55,9 @@ public:
     // whole. Where path is the document's own file and another program has changed, replaced,
     // linked or removed it since it was loaded or last saved here, the user is asked first
     // (No writes nothing); a link that was not there then is replaced, never written through.
-    // Once the file is whole again, the backups a save cut short kept of it go.
+    // The file is looked at again right before the write: one changed meanwhile (while the
+    // question was open, or by another program during the write) is asked about again. Once
+    // the file is whole again, the backups a save cut short kept of it go.
     // A failure is shown in a message, a character the encoding cannot hold named with its
     // line; returns success.
     bool write(const QString &path, const TextLines &lines, LinkAtPath link = LinkAtPath::WriteThrough,
@@ -73,9 +75,9 @@ public:
     bool isOwnFile(const QString &path) const;
 
 private:
-    // How the file at the document's path differs from the one loaded or last saved; nothing
-    // when it does not (or the system cannot tell).
-    std::optional<EditorMessages::DiskChange> changeOnDisk() const;
+    // How now, the file at the document's path, differs from the one loaded or last saved;
+    // nothing when it does not (or the system cannot tell).
+    std::optional<EditorMessages::DiskChange> changeOnDisk(const std::optional<FileStamp> &now) const;
     void showWriteFailure(const WriteResult &result);
 
     FileServices &m_files;

@@ -5,6 +5,7 @@
 #include "platform/Posix.h"
 #include "platform/SaveBackups.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -33,6 +34,26 @@ int restore(int file, Backup &backup, off_t size)
     if (::ftruncate(file, size) != 0 || ::fsync(file) != 0)
         return errno;
     return 0;
+}
+
+// Puts the backup's contents (size bytes) back into file, followed by what another program
+// appended while it was written: the bytes from ours (past the old contents and the new) to
+// end. 0 or an errno value.
+int putBackWithAppended(int file, Backup &backup, off_t size, off_t ours, off_t end)
+{
+    QByteArray appended(qsizetype(end - ours), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < appended.size()) {
+        const ssize_t n = ::pread(file, appended.data() + got, size_t(appended.size() - got), ours + got);
+        if (n <= 0)
+            return n == 0 ? EIO : errno;
+        got += n;
+    }
+    if (const int err = restore(file, backup, size))
+        return err;
+    if (const int err = Posix::writeAllAt(file, appended, size))
+        return err;
+    return ::fsync(file) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -64,6 +85,19 @@ void syncFolder(const QByteArray &folder)
         (void)::fsync(dir.fd());
 }
 
+bool stillExpected(const FilePieces &pieces, int folder, const QByteArray &name, const struct stat *open)
+{
+    if (!pieces.check)
+        return true;
+    const std::optional<FileStamp> found = FileStamp::at(folder, name);
+    if (!found)
+        return false;
+    // The name still leads to the file being written.
+    if (open && !(found->exists && found->device == quint64(open->st_dev) && found->inode == quint64(open->st_ino)))
+        return false;
+    return pieces.check(*found);
+}
+
 WriteResult writeInPlace(int folder, const QByteArray &path, const FilePieces &pieces, bool noFollow,
                          const WriteSteps &steps)
 {
@@ -83,6 +117,13 @@ WriteResult writeInPlace(int folder, const QByteArray &path, const FilePieces &p
         result.error = FileErrors::PathFileAccess;
         return result;
     }
+    const auto changed = [&result] {
+        result.changed = true;
+        result.error = FileErrors::PathFileAccess;
+        return result;
+    };
+    if (!stillExpected(pieces, folder, path, &st))
+        return changed();
     Backup backup;
     if (const int err = SaveBackups::make(out.fd(), st, path, backup, steps)) {
         result.error = FileErrors::fromErrno(err);
@@ -90,6 +131,11 @@ WriteResult writeInPlace(int folder, const QByteArray &path, const FilePieces &p
         return result;
     }
     step(steps, "backed-up");
+    // Copying the backup takes a while for a large file.
+    if (!stillExpected(pieces, folder, path, &st)) {
+        SaveBackups::remove(backup);
+        return changed();
+    }
     int err = 0;
     const qint64 size = pieces.size ? pieces.size() : -1;
     if (size > st.st_size && ::fallocate(out.fd(), FALLOC_FL_KEEP_SIZE, 0, off_t(size)) != 0) {
@@ -100,6 +146,16 @@ WriteResult writeInPlace(int folder, const QByteArray &path, const FilePieces &p
     qint64 written = 0;
     if (err == 0)
         err = writePieces(out.fd(), pieces, written, steps);
+    // Before the cut: what another program appended meanwhile lies past both ends.
+    struct stat now;
+    const off_t ours = std::max(st.st_size, off_t(written));
+    if (err == 0 && pieces.check && ::fstat(out.fd(), &now) == 0 && now.st_size > ours) {
+        if (putBackWithAppended(out.fd(), backup, st.st_size, ours, now.st_size) == 0)
+            SaveBackups::remove(backup);
+        else
+            result.backup = PathCodec::decode(backup.path());
+        return changed();
+    }
     if (err == 0 && ::ftruncate(out.fd(), off_t(written)) != 0)
         err = errno;
     if (err == 0 && ::fsync(out.fd()) != 0)

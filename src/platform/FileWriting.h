@@ -6,6 +6,8 @@
 
 #include <functional>
 
+struct stat;
+
 // The named steps of a write, for tests that cut a save short where a crash could: the hook
 // is called at each ("temporary-written", "backup-made", "backed-up", "writing", "written").
 using WriteSteps = std::function<void(const char *step)>;
@@ -20,6 +22,10 @@ int writePieces(int fd, const FilePieces &pieces, qint64 &written, const WriteSt
 
 // Syncs a folder, so that a name just made or renamed in it is on disk too; failures pass.
 void syncFolder(const QByteArray &folder);
+
+// Whether the file at name in folder is the one pieces are meant for (FilePieces::check; true
+// where pieces have no check), and, where open is given, still the file of that status.
+bool stillExpected(const FilePieces &pieces, int folder, const QByteArray &name, const struct stat *open);
 
 // Overwrites the existing regular file at path with pieces, keeping its inode, names, owner,
 // mode and attributes. Its old contents go first, whole and synced, to a backup in the cache

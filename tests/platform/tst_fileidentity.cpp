@@ -80,7 +80,7 @@ FilePieces piecesOf(const QByteArray &data, qsizetype pieceSize, qsizetype failA
                           const qsizetype size = std::min(pieceSize, data.size() - from);
                           *at += size;
                           return QByteArrayView(data).sliced(from, size);
-                      }};
+                      }, {}};
 }
 
 // A write of data in pieces of 1 MiB in a child process that kills itself at step, as a crash
