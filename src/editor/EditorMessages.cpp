@@ -97,6 +97,14 @@ QString writeFailedNoBackup(int error, const QString &folder)
         .arg(writeFailed(error), folder);
 }
 
+QString keptTextFound(const QString &path, const QString &backup)
+{
+    return QStringLiteral("%1 was being saved when Panoptra stopped, so it may not be whole. Its text from before "
+                          "that save is kept in %2. Put that text back into the file? If not, the kept text goes once "
+                          "the file is saved again.")
+        .arg(path, backup);
+}
+
 QString saveOverChange(DiskChange change, const QString &path)
 {
     switch (change) {

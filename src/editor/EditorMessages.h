@@ -27,6 +27,10 @@ QString writeFailedNoBackup(int error, const QString &folder);
 // a failed write of it would have.
 QString readFailed(int error);
 
+// A file whose last save was cut short: whether to put back its text from before that save,
+// kept in backup.
+QString keptTextFound(const QString &path, const QString &backup);
+
 // How the file at a document's path is no longer the one it was loaded from or saved to.
 enum class DiskChange { Changed, Replaced, NowALink, Removed };
 // Whether to save over such a change; path as the user reads it.

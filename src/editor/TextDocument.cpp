@@ -5,6 +5,7 @@
 #include "textbox/TextEncoder.h"
 #include "platform/FileServices.h"
 #include "platform/PathCodec.h"
+#include "platform/SaveBackups.h"
 #include "platform/ui/Dialogs.h"
 
 TextDocument::TextDocument(FileServices &files, Dialogs &dialogs) : m_files(files), m_dialogs(dialogs) {}
@@ -33,13 +34,10 @@ void TextDocument::adoptPath(const QString &path, const QString &caption)
     m_stamp = path == m_writtenPath ? m_written : FileStamp::of(path);
 }
 
-std::optional<EditorMessages::DiskChange> TextDocument::changeOnDisk() const
+std::optional<EditorMessages::DiskChange> TextDocument::changeOnDisk(const std::optional<FileStamp> &now) const
 {
     using EditorMessages::DiskChange;
-    if (!m_stamp)
-        return std::nullopt;
-    const std::optional<FileStamp> now = FileStamp::of(m_path);
-    if (!now || now->sameContentsAs(*m_stamp))
+    if (!m_stamp || !now || now->sameContentsAs(*m_stamp))
         return std::nullopt;
     if (now->link && !m_stamp->link)
         return DiskChange::NowALink;
@@ -49,6 +47,22 @@ std::optional<EditorMessages::DiskChange> TextDocument::changeOnDisk() const
         return DiskChange::Replaced;
     return DiskChange::Changed;
 }
+
+namespace {
+
+// Whether found, the file at the document's name right before the write, is the one looked at
+// before it: the same file, as large, with the same times, where a name that was no link is
+// no link still. (Opened through a link, the write looks at the file it leads to.)
+bool sameAsLooked(const std::optional<FileStamp> &looked, const FileStamp &found)
+{
+    if (!looked)
+        return true;
+    return looked->exists == found.exists && (looked->link || !found.link) && looked->device == found.device
+        && looked->inode == found.inode && looked->size == found.size && looked->modifiedNs == found.modifiedNs
+        && looked->changedNs == found.changedNs;
+}
+
+} // namespace
 
 void TextDocument::showWriteFailure(const WriteResult &result)
 {
@@ -70,30 +84,83 @@ bool TextDocument::write(const QString &path, const TextLines &lines, LinkAtPath
         return false;
     }
     const bool ownFile = isOwnFile(path);
-    if (const std::optional<EditorMessages::DiskChange> change = ownFile ? changeOnDisk() : std::nullopt) {
-        const MessageAnswer answer = m_dialogs.message(
-            MessageRequest{EditorMessages::saveOverChange(*change, PathCodec::displayText(m_path)),
-                           Dialogs::applicationTitle(), MessageButtons::YesNo, MessageIcon::Exclamation});
-        if (answer != MessageAnswer::Yes)
+    // The document's file under its own name is looked at once more right before the write
+    // (FilePieces::check): a change or a link put there while the question below was open, or
+    // while the write ran, asks again instead of being written over or through.
+    const bool lookAgain = ownFile && path == m_path && m_stamp;
+    bool foundOtherAtWrite = false;
+    for (;;) {
+        std::optional<FileStamp> looked;
+        if (ownFile) {
+            looked = FileStamp::of(m_path);
+            std::optional<EditorMessages::DiskChange> change = changeOnDisk(looked);
+            if (!change && foundOtherAtWrite)
+                change = EditorMessages::DiskChange::Changed;
+            if (change) {
+                const MessageAnswer answer = m_dialogs.message(
+                    MessageRequest{EditorMessages::saveOverChange(*change, PathCodec::displayText(m_path)),
+                                   Dialogs::applicationTitle(), MessageButtons::YesNo, MessageIcon::Exclamation});
+                if (answer != MessageAnswer::Yes)
+                    return false;
+                if (*change == EditorMessages::DiskChange::NowALink)
+                    link = LinkAtPath::Replace;
+            }
+        }
+        TextEncoder encoder(lines, format);
+        FilePieces pieces{[&encoder] { return encoder.size(); }, [&encoder] { return encoder.next(); }, {}};
+        if (lookAgain)
+            pieces.check = [&looked](const FileStamp &found) { return sameAsLooked(looked, found); };
+        // Only the line end added at the end is left that could fail to encode here, and no file
+        // has one that its own encoding cannot hold.
+        const WriteResult result = m_files.writeFilePieces(
+            path, pieces, link == LinkAtPath::Replace ? FileServices::LinkAtPath::Replace : FileServices::LinkAtPath::Follow);
+        if (result.changed) {
+            foundOtherAtWrite = true;
+            continue;
+        }
+        if (result.error) {
+            showWriteFailure(result);
             return false;
-        if (*change == EditorMessages::DiskChange::NowALink)
-            link = LinkAtPath::Replace;
+        }
+        m_writtenPath = path;
+        m_written = result.written;
+        if (ownFile) {
+            // The file is whole again: what a save cut short kept of it has served.
+            if (m_stamp && m_stamp->exists)
+                SaveBackups::dropAll(m_stamp->device, m_stamp->inode);
+            m_stamp = path == m_path ? result.written : FileStamp::of(m_path);
+        }
+        return true;
     }
-    TextEncoder encoder(lines, format);
-    const FilePieces pieces{[&encoder] { return encoder.size(); }, [&encoder] { return encoder.next(); }};
-    // Only the line end added at the end is left that could fail to encode here, and no file
-    // has one that its own encoding cannot hold.
-    const WriteResult result = m_files.writeFilePieces(
-        path, pieces, link == LinkAtPath::Replace ? FileServices::LinkAtPath::Replace : FileServices::LinkAtPath::Follow);
-    if (result.error) {
-        showWriteFailure(result);
-        return false;
+}
+
+void TextDocument::offerKeptText(const QString &path)
+{
+    const std::optional<FileStamp> stamp = FileStamp::of(path);
+    if (!stamp || !stamp->exists || stamp->folder)
+        return;
+    const QStringList kept = SaveBackups::of(stamp->device, stamp->inode);
+    if (kept.isEmpty())
+        return;
+    const FileContents old = m_files.readFile(kept.first(), maxFileSize);
+    if (old.error || old.tooLarge)
+        return;
+    const FileContents now = m_files.readFile(path, maxFileSize);
+    // Cut short before it changed the file: nothing to offer.
+    if (!now.error && !now.tooLarge && now.data == old.data) {
+        SaveBackups::dropAll(stamp->device, stamp->inode);
+        return;
     }
-    m_writtenPath = path;
-    m_written = result.written;
-    if (ownFile)
-        m_stamp = path == m_path ? result.written : FileStamp::of(m_path);
-    return true;
+    const MessageAnswer answer = m_dialogs.message(
+        MessageRequest{EditorMessages::keptTextFound(PathCodec::displayText(path), PathCodec::displayText(kept.first())),
+                       Dialogs::applicationTitle(), MessageButtons::YesNo, MessageIcon::Question});
+    if (answer != MessageAnswer::Yes)
+        return;
+    if (const int error = m_files.writeFile(path, old.data)) {
+        m_dialogs.message(EditorMessages::writeFailed(error), MessageIcon::Exclamation);
+        return;
+    }
+    SaveBackups::dropAll(stamp->device, stamp->inode);
 }
 
 std::optional<TextEncoding> TextDocument::encodingForSaveAs(const TextLines &lines)

@@ -55,6 +55,9 @@ public:
     // whole. Where path is the document's own file and another program has changed, replaced,
     // linked or removed it since it was loaded or last saved here, the user is asked first
     // (No writes nothing); a link that was not there then is replaced, never written through.
+    // The file is looked at again right before the write: one changed meanwhile (while the
+    // question was open, or by another program during the write) is asked about again. Once
+    // the file is whole again, the backups a save cut short kept of it go.
     // A failure is shown in a message, a character the encoding cannot hold named with its
     // line; returns success.
     bool write(const QString &path, const TextLines &lines, LinkAtPath link = LinkAtPath::WriteThrough,
@@ -64,13 +67,17 @@ public:
     std::optional<TextEncoding> encodingForSaveAs(const TextLines &lines);
     // The document's file is now written in encoding (Save As onto its own file).
     void useEncoding(TextEncoding encoding) { m_format.encoding = encoding; }
+    // Before a load of path: where a save of it was cut short (the program killed while the
+    // file was written in place), names the old text kept in the cache folder and offers to put
+    // it back. Kept text the file holds already goes without a word.
+    void offerKeptText(const QString &path);
     // Whether path names the document's own file (also through a link).
     bool isOwnFile(const QString &path) const;
 
 private:
-    // How the file at the document's path differs from the one loaded or last saved; nothing
-    // when it does not (or the system cannot tell).
-    std::optional<EditorMessages::DiskChange> changeOnDisk() const;
+    // How now, the file at the document's path, differs from the one loaded or last saved;
+    // nothing when it does not (or the system cannot tell).
+    std::optional<EditorMessages::DiskChange> changeOnDisk(const std::optional<FileStamp> &now) const;
     void showWriteFailure(const WriteResult &result);
 
     FileServices &m_files;

@@ -234,6 +234,7 @@ void Textpad::LoadTextFile(const QString &path, std::function<void(bool loaded)>
     // A load still running gives way to this one.
     if (m_load)
         m_load->stop();
+    m_document.offerKeptText(path);
     const QString caption = path.toUpper();
     m_load = std::make_unique<TextBoxLoad>(*m_txtNote, m_services.files.reader(), path, TextDocument::loadLimits);
     m_loadPath = path;

@@ -34,6 +34,14 @@ struct FilePieces
     // when the contents cannot be made after all (the write then fails, error 75, as one that
     // could not be done).
     std::function<std::optional<QByteArrayView>()> next;
+    // When given, the write looks at the file once more right before its new contents take the
+    // old ones' place (before the rename over it; written in place, before the backup and the
+    // first piece), from the folder that holds it, and goes on only when check says the file
+    // found there (a link at the name not followed: FileStamp::link set) is the one it was
+    // meant for. Written in place, a file that grew meanwhile (another program appended) gets
+    // its old contents back with what was appended. Either way the write ends with
+    // WriteResult::changed, the file as another program left it.
+    std::function<bool(const FileStamp &found)> check;
 };
 
 // How writeFilePieces ended.
@@ -48,6 +56,9 @@ struct WriteResult
     QString noBackupIn;
     // On success, the file as it was left (a link followed).
     std::optional<FileStamp> written;
+    // The file was not the one the write was meant for (FilePieces::check): nothing of the new
+    // contents took its place. error is set too, for a caller that does not look here.
+    bool changed = false;
 };
 
 // Single-file operations with the program's error numbers (FileErrors); 0 is success.

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -29,8 +30,11 @@ bool FileStamp::operator==(const FileStamp &other) const
 
 bool FileStamp::sameContentsAs(const FileStamp &other) const
 {
+    const bool statusChanged = mode != other.mode || owner != other.owner || group != other.group
+        || names != other.names;
     return exists == other.exists && link == other.link && folder == other.folder && device == other.device
-        && inode == other.inode && size == other.size && modifiedNs == other.modifiedNs;
+        && inode == other.inode && size == other.size && modifiedNs == other.modifiedNs
+        && (changedNs == other.changedNs || statusChanged);
 }
 
 FileStamp FileStamp::of(const struct stat &st)
@@ -43,6 +47,26 @@ FileStamp FileStamp::of(const struct stat &st)
     stamp.size = qint64(st.st_size);
     stamp.modifiedNs = nanoseconds(st.st_mtim);
     stamp.changedNs = nanoseconds(st.st_ctim);
+    stamp.mode = quint32(st.st_mode);
+    stamp.owner = quint32(st.st_uid);
+    stamp.group = quint32(st.st_gid);
+    stamp.names = quint64(st.st_nlink);
+    return stamp;
+}
+
+std::optional<FileStamp> FileStamp::at(int folder, const QByteArray &name)
+{
+    struct stat st;
+    if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? std::optional(FileStamp{}) : std::nullopt;
+    const bool link = S_ISLNK(st.st_mode);
+    if (link && ::fstatat(folder, name.constData(), &st, 0) != 0) {
+        FileStamp dangling;
+        dangling.link = true;
+        return dangling;
+    }
+    FileStamp stamp = of(st);
+    stamp.link = link;
     return stamp;
 }
 

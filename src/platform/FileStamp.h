@@ -26,6 +26,11 @@ struct FileStamp
     qint64 size = 0;
     qint64 modifiedNs = 0;
     qint64 changedNs = 0;
+    // The status that a change of it alone (a new mode, owner or name) moves changedNs with.
+    quint32 mode = 0;
+    quint32 owner = 0;
+    quint32 group = 0;
+    quint64 names = 0;
     // The last change came so shortly before the stamp was taken that another one could still
     // leave every field above as it is. Not part of the comparison.
     bool recent = false;
@@ -34,7 +39,9 @@ struct FileStamp
     bool operator!=(const FileStamp &other) const { return !(*this == other); }
     // Whether other is the same file, reached the same way (through a link or not), with the
     // same size and modification time: what tells a file changed by another program from
-    // the one read, when its status alone may change (a new name, a new mode).
+    // the one read, when its status alone may change (a new name, a new mode). The status-change
+    // time counts too, unless the status shows a change that moved it: a program can set the
+    // modification time back after rewriting a file (touch -r), but never that one.
     bool sameContentsAs(const FileStamp &other) const;
 
     // The stamp of the file path names (through the path codec; a link is followed). A missing
@@ -43,4 +50,7 @@ struct FileStamp
     static std::optional<FileStamp> of(const QString &path);
     // The stamp of an open file's status (fstat), not reached through a link.
     static FileStamp of(const struct stat &status);
+    // The stamp of name in the open folder folder, as of(path) gives it, but looked up from
+    // the folder's descriptor, so that the folder cannot be swapped meanwhile.
+    static std::optional<FileStamp> at(int folder, const QByteArray &name);
 };

@@ -3,11 +3,12 @@
 #include "platform/FileErrors.h"
 #include "platform/PathCodec.h"
 #include "platform/Posix.h"
+#include "platform/SaveBackups.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,50 +22,7 @@ void step(const WriteSteps &steps, const char *name)
         steps(name);
 }
 
-// Makes folder and the folders above it that are missing, for this user alone.
-int makeFolders(const QByteArray &folder)
-{
-    struct stat st;
-    if (::stat(folder.constData(), &st) == 0)
-        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-    const QByteArray parent = Posix::parentOf(folder);
-    if (parent != folder)
-        if (const int err = makeFolders(parent))
-            return err;
-    return ::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST ? 0 : errno;
-}
-
-// The old contents of a file being written in place, copied whole and on disk.
-struct Backup
-{
-    QByteArray path;
-    FileDescriptor fd;
-};
-
-int makeBackup(int file, const QByteArray &path, Backup &backup, const WriteSteps &steps)
-{
-    const QByteArray folder = FileWriting::backupFolder();
-    if (const int err = makeFolders(folder))
-        return err;
-    QByteArray name = Posix::baseName(path);
-    if (name.size() > 200)
-        name.truncate(200);
-    backup.path = Posix::join(folder, name + ".XXXXXX");
-    backup.fd = FileDescriptor(Posix::createUnique(backup.path, 0600));
-    if (!backup.fd.isOpen())
-        return errno;
-    step(steps, "backup-made");
-    int err = ::lseek(file, 0, SEEK_SET) < 0 ? errno : Posix::copyData(file, backup.fd.fd());
-    if (err == 0 && ::fsync(backup.fd.fd()) != 0)
-        err = errno;
-    if (err != 0) {
-        ::unlink(backup.path.constData());
-        return err;
-    }
-    // Its name on disk too, or a crash could leave the contents without it.
-    FileWriting::syncFolder(folder);
-    return 0;
-}
+using SaveBackups::Backup;
 
 // Puts the backup's contents back into file, as long as they were: 0 or an errno value.
 int restore(int file, Backup &backup, off_t size)
@@ -76,6 +34,26 @@ int restore(int file, Backup &backup, off_t size)
     if (::ftruncate(file, size) != 0 || ::fsync(file) != 0)
         return errno;
     return 0;
+}
+
+// Puts the backup's contents (size bytes) back into file, followed by what another program
+// appended while it was written: the bytes from ours (past the old contents and the new) to
+// end. 0 or an errno value.
+int putBackWithAppended(int file, Backup &backup, off_t size, off_t ours, off_t end)
+{
+    QByteArray appended(qsizetype(end - ours), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < appended.size()) {
+        const ssize_t n = ::pread(file, appended.data() + got, size_t(appended.size() - got), ours + got);
+        if (n <= 0)
+            return n == 0 ? EIO : errno;
+        got += n;
+    }
+    if (const int err = restore(file, backup, size))
+        return err;
+    if (const int err = Posix::writeAllAt(file, appended, size))
+        return err;
+    return ::fsync(file) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -107,18 +85,17 @@ void syncFolder(const QByteArray &folder)
         (void)::fsync(dir.fd());
 }
 
-QByteArray backupFolder()
+bool stillExpected(const FilePieces &pieces, int folder, const QByteArray &name, const struct stat *open)
 {
-    // The base-directory rules: a relative XDG_CACHE_HOME is not to be used.
-    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
-    if (cache.startsWith('/'))
-        return Posix::join(cache, "Panoptra");
-    QByteArray home = qgetenv("HOME");
-    if (!home.startsWith('/')) {
-        const struct passwd *user = ::getpwuid(::geteuid());
-        home = user && user->pw_dir ? QByteArray(user->pw_dir) : QByteArrayLiteral("/");
-    }
-    return Posix::join(Posix::join(home, ".cache"), "Panoptra");
+    if (!pieces.check)
+        return true;
+    const std::optional<FileStamp> found = FileStamp::at(folder, name);
+    if (!found)
+        return false;
+    // The name still leads to the file being written.
+    if (open && !(found->exists && found->device == quint64(open->st_dev) && found->inode == quint64(open->st_ino)))
+        return false;
+    return pieces.check(*found);
 }
 
 WriteResult writeInPlace(int folder, const QByteArray &path, const FilePieces &pieces, bool noFollow,
@@ -140,13 +117,25 @@ WriteResult writeInPlace(int folder, const QByteArray &path, const FilePieces &p
         result.error = FileErrors::PathFileAccess;
         return result;
     }
+    const auto changed = [&result] {
+        result.changed = true;
+        result.error = FileErrors::PathFileAccess;
+        return result;
+    };
+    if (!stillExpected(pieces, folder, path, &st))
+        return changed();
     Backup backup;
-    if (const int err = makeBackup(out.fd(), path, backup, steps)) {
+    if (const int err = SaveBackups::make(out.fd(), st, path, backup, steps)) {
         result.error = FileErrors::fromErrno(err);
-        result.noBackupIn = PathCodec::decode(backupFolder());
+        result.noBackupIn = PathCodec::decode(SaveBackups::folder());
         return result;
     }
     step(steps, "backed-up");
+    // Copying the backup takes a while for a large file.
+    if (!stillExpected(pieces, folder, path, &st)) {
+        SaveBackups::remove(backup);
+        return changed();
+    }
     int err = 0;
     const qint64 size = pieces.size ? pieces.size() : -1;
     if (size > st.st_size && ::fallocate(out.fd(), FALLOC_FL_KEEP_SIZE, 0, off_t(size)) != 0) {
@@ -157,6 +146,16 @@ WriteResult writeInPlace(int folder, const QByteArray &path, const FilePieces &p
     qint64 written = 0;
     if (err == 0)
         err = writePieces(out.fd(), pieces, written, steps);
+    // Before the cut: what another program appended meanwhile lies past both ends.
+    struct stat now;
+    const off_t ours = std::max(st.st_size, off_t(written));
+    if (err == 0 && pieces.check && ::fstat(out.fd(), &now) == 0 && now.st_size > ours) {
+        if (putBackWithAppended(out.fd(), backup, st.st_size, ours, now.st_size) == 0)
+            SaveBackups::remove(backup);
+        else
+            result.backup = PathCodec::decode(backup.path());
+        return changed();
+    }
     if (err == 0 && ::ftruncate(out.fd(), off_t(written)) != 0)
         err = errno;
     if (err == 0 && ::fsync(out.fd()) != 0)
@@ -164,14 +163,16 @@ WriteResult writeInPlace(int folder, const QByteArray &path, const FilePieces &p
     if (err != 0) {
         // The old contents back as they were; what was taken past their end goes again.
         if (restore(out.fd(), backup, st.st_size) == 0)
-            ::unlink(backup.path.constData());
+            SaveBackups::remove(backup);
         else
-            result.backup = PathCodec::decode(backup.path);
+            result.backup = PathCodec::decode(backup.path());
         result.error = err == ECANCELED ? FileErrors::PathFileAccess : FileErrors::fromErrno(err);
         return result;
     }
     step(steps, "written");
-    ::unlink(backup.path.constData());
+    SaveBackups::remove(backup);
+    // Whole again: a backup an earlier write cut short left of it has served.
+    SaveBackups::dropAll(quint64(st.st_dev), quint64(st.st_ino));
     if (::fstat(out.fd(), &st) == 0)
         result.written = FileStamp::of(st);
     if (!out.close())

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+struct stat;
+
 // The named steps of a write, for tests that cut a save short where a crash could: the hook
 // is called at each ("temporary-written", "backup-made", "backed-up", "writing", "written").
 using WriteSteps = std::function<void(const char *step)>;
@@ -21,14 +23,15 @@ int writePieces(int fd, const FilePieces &pieces, qint64 &written, const WriteSt
 // Syncs a folder, so that a name just made or renamed in it is on disk too; failures pass.
 void syncFolder(const QByteArray &folder);
 
-// Where the backups of files written in place go: $XDG_CACHE_HOME/Panoptra, or
-// ~/.cache/Panoptra where XDG_CACHE_HOME is not set or is no absolute path.
-QByteArray backupFolder();
+// Whether the file at name in folder is the one pieces are meant for (FilePieces::check; true
+// where pieces have no check), and, where open is given, still the file of that status.
+bool stillExpected(const FilePieces &pieces, int folder, const QByteArray &name, const struct stat *open);
 
 // Overwrites the existing regular file at path with pieces, keeping its inode, names, owner,
-// mode and attributes. Its old contents go first, whole and synced, to a backup in
-// backupFolder(); then the room for the new ones is taken (so a full disk changes nothing),
-// they are written, the file cut to their length and synced, and the backup removed. A
+// mode and attributes. Its old contents go first, whole and synced, to a backup in the cache
+// folder (SaveBackups); then the room for the new ones is taken (so a full disk changes
+// nothing), they are written, the file cut to their length and synced, and the backup removed
+// (with any that an earlier write of the file cut short left there). A
 // failure on the way puts the old contents back from the backup; only when that fails too is
 // the backup kept, and named in the result. path is relative to the open folder (an O_PATH
 // descriptor will do) and never followed: a link there is refused. noFollow: so is a file with

@@ -2,6 +2,7 @@
 
 #include "platform/FileAttributes.h"
 #include "platform/FileErrors.h"
+#include "platform/FileFlags.h"
 #include "platform/FileWriting.h"
 #include "platform/FileReader.h"
 #include "platform/LongPath.h"
@@ -173,9 +174,12 @@ void syncFolder(const OwnedPath &place)
 
 // A new temporary file beside the place's name, filled through fill (which returns 0 or an
 // errno value) and renamed over the name once complete, all relative to the place's folder;
-// on any failure only the temporary file goes. What fill sees stays in st.
+// on any failure only the temporary file goes. What fill sees stays in st. lastLook, when
+// given, is asked right before the rename whether the name still holds the file meant: ESTALE
+// when not.
 int replaceThroughTemporary(const OwnedPath &place, mode_t mode, const std::function<int(int)> &fill,
-                            const WriteSteps &steps = {}, struct stat *st = nullptr)
+                            const WriteSteps &steps = {}, struct stat *st = nullptr,
+                            const std::function<bool()> &lastLook = {})
 {
     QByteArray temporary = OwnedFile::temporaryTemplate(place.name());
     FileDescriptor out(Posix::createUniqueAt(place.folder(), temporary, mode));
@@ -192,6 +196,8 @@ int replaceThroughTemporary(const OwnedPath &place, mode_t mode, const std::func
         err = errno;
     if (err == 0 && steps)
         steps("temporary-written");
+    if (err == 0 && lastLook && !lastLook())
+        err = ESTALE;
     // The name as it is now, whatever it became since it was looked at: a link put there is
     // replaced, never followed.
     if (err == 0
@@ -206,8 +212,8 @@ int replaceThroughTemporary(const OwnedPath &place, mode_t mode, const std::func
 }
 
 // Gives the new file out what makes the existing file at the place itself: owner and group,
-// mode, attributes (the access control list among them). False when one cannot be given, or
-// the name holds another file now.
+// mode, attributes (the access control list among them), flags (nodump, noatime). False when
+// one cannot be given, or the name holds another file now.
 bool giveIdentity(int out, const OwnedPath &place)
 {
     const struct stat &st = place.fileStatus();
@@ -222,8 +228,9 @@ bool giveIdentity(int out, const OwnedPath &place)
     // After the owner, whose change clears the set-user and set-group bits.
     if (::fchmod(out, st.st_mode & 07777) != 0)
         return false;
-    // The attributes of the file looked at, through its descriptor.
-    return FileAttributes::copy("/proc/self/fd/" + QByteArray::number(old.fd()), out) == 0;
+    // The attributes and flags of the file looked at, through its descriptor.
+    const QByteArray looked = "/proc/self/fd/" + QByteArray::number(old.fd());
+    return FileAttributes::copy(looked, out) == 0 && FileFlags::copy(looked, out) == 0;
 }
 
 WriteResult failed(int err)
@@ -257,6 +264,17 @@ WriteResult writeContents(const QString &path, const FilePieces &pieces, const W
     const bool exists = place.status() == OwnedPath::Status::Found && !S_ISLNK(place.fileStatus().st_mode);
     if (exists && (result.error = checkWritableFile(place)))
         return result;
+    // The file meant (FilePieces::check) is looked for now, and right before the rename.
+    const auto stillExpected = [&] {
+        return FileWriting::stillExpected(pieces, place.folder(), place.name(), exists ? &place.fileStatus() : nullptr);
+    };
+    const auto changed = [&result] {
+        result.changed = true;
+        result.error = FileErrors::PathFileAccess;
+        return result;
+    };
+    if (!stillExpected())
+        return changed();
     const bool keepIdentity = exists && (!how.copy || ownedHere(place));
     const auto inPlace = [&] {
         return FileWriting::writeInPlace(place.folder(), place.name(), pieces, !how.followLinks, steps);
@@ -296,9 +314,15 @@ WriteResult writeContents(const QString &path, const FilePieces &pieces, const W
             }
             return err;
         },
-        steps, &st);
+        steps, &st, stillExpected);
+    if (err == ESTALE)
+        return changed();
     if (err == 0) {
-        result.written = FileStamp::of(st);
+        // Looked at after the rename, which moves the file's status-change time.
+        const std::optional<FileStamp> renamed = FileStamp::at(place.folder(), place.name());
+        result.written = renamed && renamed->device == quint64(st.st_dev) && renamed->inode == quint64(st.st_ino)
+            ? *renamed
+            : FileStamp::of(st);
         result.written->link = place.followedLink();
         return result;
     }
@@ -315,7 +339,7 @@ FilePieces wholeData(const QByteArray &data)
                           if (std::exchange(*given, true))
                               return QByteArrayView();
                           return QByteArrayView(data);
-                      }};
+                      }, {}};
 }
 
 } // namespace

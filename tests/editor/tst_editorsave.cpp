@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,8 +37,24 @@ void appendTo(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+// The file's times as they are, for a rewrite that sets them back (touch -r).
+void setTimes(const QString &path, const struct stat &st)
+{
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    QVERIFY(::utimensat(AT_FDCWD, PathCodec::encode(path).constData(), times, 0) == 0);
+}
+
 // What another program does to the file between the load and the save.
-enum class Outside { Appends, Replaces, MakesALink, Removes };
+enum class Outside {
+    Appends,
+    Replaces,
+    MakesALink,
+    Removes,
+    // Rewrites it as long as it was and sets its times back (touch -r).
+    RewritesKeepingTimes,
+    // Puts another file of the same size and times in its place (rsync -t, cp -p).
+    ReplacesKeepingSizeAndTimes,
+};
 
 } // namespace
 
@@ -53,6 +70,9 @@ class EditorSaveTest : public TestCase
     QString editedNotes()
     {
         const QString path = f->dir.createFile(QStringLiteral("notes.txt"), "first\nsecond\n");
+        // Until a tick of the file clock has passed, a rewrite could leave every time as it is.
+        if (!QTest::qWaitFor([&path] { return !FileStamp::of(path)->recent; }, 5000))
+            return QString();
         if (!f->load(path))
             return QString();
         f->type(QStringLiteral("typed"));
@@ -96,6 +116,8 @@ void EditorSaveTest::aChangeOnDiskIsNeverSavedOverUnasked_data()
         {"replaced by another file", Outside::Replaces, DiskChange::Replaced},
         {"made a link to another file", Outside::MakesALink, DiskChange::NowALink},
         {"removed", Outside::Removes, DiskChange::Removed},
+        {"rewritten, its times set back", Outside::RewritesKeepingTimes, DiskChange::Changed},
+        {"replaced by a file of the same size and times", Outside::ReplacesKeepingSizeAndTimes, DiskChange::Replaced},
     };
     for (const auto &[name, outside, change] : changes) {
         QTest::addRow("%s, Yes saves", name) << outside << change << true;
@@ -128,6 +150,24 @@ void EditorSaveTest::aChangeOnDiskIsNeverSavedOverUnasked()
     case Outside::Removes:
         QVERIFY(::unlink(encodedPath.constData()) == 0);
         break;
+    case Outside::RewritesKeepingTimes: {
+        const struct stat old = lstatOf(path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write("FIRST\n"), 6);
+        file.close();
+        setTimes(path, old);
+        break;
+    }
+    case Outside::ReplacesKeepingSizeAndTimes: {
+        const struct stat old = lstatOf(path);
+        const QString replacement = f->dir.createFile(QStringLiteral("replacement.txt"), "FIRST\nsecond\n");
+        setTimes(replacement, old);
+        QVERIFY(::rename(PathCodec::encode(replacement).constData(), encodedPath.constData()) == 0);
+        QCOMPARE(lstatOf(path).st_size, old.st_size);
+        QCOMPARE(lstatOf(path).st_mtim.tv_nsec, old.st_mtim.tv_nsec);
+        break;
+    }
     }
     const QByteArray before = f->dir.read(QStringLiteral("notes.txt"));
     const bool existedBefore = QFile::exists(path);

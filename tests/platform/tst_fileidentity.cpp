@@ -5,11 +5,13 @@
 
 #include "platform/FileErrors.h"
 #include "platform/FileWriting.h"
+#include "platform/SaveBackups.h"
 #include "platform/PathCodec.h"
 #include "platform/PosixFileServices.h"
 #include "support/CacheHome.h"
 #include "support/TestCase.h"
 #include "support/TestDir.h"
+#include "support/TmpfsMount.h"
 #include "support/Xattrs.h"
 
 #include <QDir>
@@ -17,11 +19,34 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+// The inode flags of the file at path (chattr's), or -1.
+int flagsOf(const QString &path)
+{
+    const int fd = ::open(PathCodec::encode(path).constData(), O_RDONLY | O_CLOEXEC);
+    int flags = -1;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+        flags = -1;
+    if (fd >= 0)
+        ::close(fd);
+    return flags;
+}
+
+bool setFlags(const QString &path, int flags)
+{
+    const int fd = ::open(PathCodec::encode(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return set;
+}
 
 using LinkAtPath = FileServices::LinkAtPath;
 
@@ -55,7 +80,7 @@ FilePieces piecesOf(const QByteArray &data, qsizetype pieceSize, qsizetype failA
                           const qsizetype size = std::min(pieceSize, data.size() - from);
                           *at += size;
                           return QByteArrayView(data).sliced(from, size);
-                      }};
+                      }, {}};
 }
 
 // A write of data in pieces of 1 MiB in a child process that kills itself at step, as a crash
@@ -114,6 +139,10 @@ private Q_SLOTS:
     void backupFolder();
     void onlyOurLeftoversGo();
     void piecesAreWrittenWholeAndStamped();
+    void flagsStay_data();
+    void flagsStay();
+    void appendOnlyAndImmutableStayRefused_data();
+    void appendOnlyAndImmutableStayRefused();
 };
 
 void FileIdentityTest::everyNameOfAFileSeesTheWrite_data()
@@ -303,7 +332,7 @@ void FileIdentityTest::backupFolder()
         qunsetenv("XDG_CACHE_HOME");
     else
         qputenv("XDG_CACHE_HOME", cache);
-    const QByteArray found = FileWriting::backupFolder();
+    const QByteArray found = SaveBackups::folder();
     qputenv("HOME", home);
     QCOMPARE(found, folder);
 }
@@ -343,6 +372,71 @@ void FileIdentityTest::piecesAreWrittenWholeAndStamped()
     QVERIFY(replaced.written->sameContentsAs(FileStamp::of(link).value()));
     QVERIFY(!FileStamp::of(link)->link);
     QVERIFY(m_dir->read(QStringLiteral("new.txt")) == data);
+}
+
+void FileIdentityTest::flagsStay_data()
+{
+    QTest::addColumn<bool>("tmpfs");
+    QTest::addColumn<bool>("inPlace");
+    for (const bool tmpfs : {false, true}) {
+        const char *where = tmpfs ? "tmpfs" : "the test folder's filesystem";
+        QTest::addRow("%s, a new file takes its place", where) << tmpfs << false;
+        QTest::addRow("%s, in place", where) << tmpfs << true;
+    }
+}
+
+// nodump and noatime, which a user sets on a file of theirs, stay through a write.
+void FileIdentityTest::flagsStay()
+{
+    QFETCH(bool, tmpfs);
+    QFETCH(bool, inPlace);
+    std::unique_ptr<TmpfsMount> mount;
+    QString folder = m_dir->path();
+    if (tmpfs) {
+        folder = m_dir->createDir(QStringLiteral("tmpfs"));
+        mount = std::make_unique<TmpfsMount>(folder, QStringLiteral("1m"));
+        if (!mount->isMounted())
+            QSKIP(qPrintable(mount->error()));
+    }
+    const QString path = folder + QStringLiteral("/flagged.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old") == 3);
+    file.close();
+    const int wanted = FS_NODUMP_FL | FS_NOATIME_FL;
+    const int before = flagsOf(path);
+    if (before < 0 || !setFlags(path, before | wanted))
+        QSKIP("this filesystem takes no nodump or noatime flag");
+    if (inPlace)
+        QVERIFY(::link(PathCodec::encode(path).constData(), PathCodec::encode(folder + QStringLiteral("/hard.txt")).constData()) == 0);
+    const ino_t inode = statOf(path).st_ino;
+    QCOMPARE(m_files.writeFile(path, "new text"), 0);
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("new text"));
+    QCOMPARE(statOf(path).st_ino == inode, inPlace);
+    QCOMPARE(flagsOf(path) & wanted, wanted);
+}
+
+void FileIdentityTest::appendOnlyAndImmutableStayRefused_data()
+{
+    QTest::addColumn<int>("flag");
+    QTest::newRow("append-only") << int(FS_APPEND_FL);
+    QTest::newRow("immutable") << int(FS_IMMUTABLE_FL);
+}
+
+void FileIdentityTest::appendOnlyAndImmutableStayRefused()
+{
+    QFETCH(int, flag);
+    const QString path = m_dir->createFile(QStringLiteral("kept.txt"), "old");
+    const int before = flagsOf(path);
+    if (before < 0 || !setFlags(path, before | flag))
+        QSKIP("only root may set this flag, on a filesystem that takes it");
+    const int error = m_files.writeFile(path, "new");
+    const QByteArray left = m_dir->read(QStringLiteral("kept.txt"));
+    QVERIFY(setFlags(path, before));
+    QVERIFY(error != 0);
+    QCOMPARE(left, QByteArray("old"));
+    QCOMPARE(m_dir->entries(), QStringList{QStringLiteral("kept.txt")});
 }
 
 QTEST_GUILESS_MAIN(FileIdentityTest)

@@ -100,7 +100,7 @@ FilePieces piecesOf(const QByteArray &data, bool &given)
                           if (std::exchange(given, true))
                               return QByteArrayView();
                           return QByteArrayView(data);
-                      }};
+                      }, {}};
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "support/ScriptedDialogs.h"
 
+#include <utility>
+
 #include <QTest>
 
 template <typename T>
@@ -17,6 +19,8 @@ bool ScriptedDialogs::take(T &out, const char *what)
 MessageAnswer ScriptedDialogs::message(const MessageRequest &request)
 {
     m_messages.append(request);
+    if (const std::function<void()> meanwhile = std::exchange(m_meanwhile, nullptr))
+        meanwhile();
     const MessageAnswer first = request.buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
     if (m_acceptAllMessages && (m_script.empty() || !std::holds_alternative<MessageAnswer>(m_script.front())))
         return first;

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <variant>
 
 // Answers prompts from a script and records every request. A prompt that nobody scripted
@@ -20,6 +21,8 @@ public:
     void answerText(std::optional<QString> text) { m_script.emplace_back(TextAnswer{text}); }
     // The print dialog: true prints, false cancels.
     void answerPrint(bool print) { m_script.emplace_back(PrintAnswer{print}); }
+    // Does meanwhile what another program does while the next message box is open.
+    void whileNextMessageIsOpen(std::function<void()> action) { m_meanwhile = std::move(action); }
     // Answers every message box with OK (or Yes) without scripting each one.
     void acceptAllMessages(bool accept = true) { m_acceptAllMessages = accept; }
 
@@ -48,6 +51,7 @@ private:
 
     std::deque<Answer> m_script;
     bool m_acceptAllMessages = false;
+    std::function<void()> m_meanwhile;
     QList<MessageRequest> m_messages;
     QList<QColor> m_colorRequests;
     QStringList m_inputPrompts;
