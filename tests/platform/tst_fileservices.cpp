@@ -167,13 +167,14 @@ void TestFileServices::copyAcrossFilesystemsAndFromPseudoFiles()
 {
     // The kernel's fast copy refuses some pairs of filesystems and reads nothing from files
     // like those under /proc; the copy falls back and still copies every byte.
-    const QString pseudo = QStringLiteral("/proc/self/mountinfo");
+    // (/proc/version: one that stays the same while other tests mount and unmount.)
+    const QString pseudo = QStringLiteral("/proc/version");
     QFile expected(pseudo);
     QVERIFY(expected.open(QIODevice::ReadOnly));
-    const QByteArray mounts = expected.readAll();
-    QCOMPARE(m_files.copyFile(pseudo, m_dir->filePath(QStringLiteral("mountinfo"))), 0);
-    // The file describes this process's mounts, which stay the same meanwhile.
-    QCOMPARE(m_dir->read(QStringLiteral("mountinfo")), mounts);
+    const QByteArray contents = expected.readAll();
+    QVERIFY(!contents.isEmpty());
+    QCOMPARE(m_files.copyFile(pseudo, m_dir->filePath(QStringLiteral("version"))), 0);
+    QCOMPARE(m_dir->read(QStringLiteral("version")), contents);
 
     const QString volume = m_dir->createDir(QStringLiteral("volume"));
     TmpfsMount mount(volume, QStringLiteral("8m"));
