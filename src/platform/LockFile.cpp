@@ -14,6 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 // A holder writes its line right after making the file: an empty lock file older than this was
@@ -22,6 +25,8 @@ constexpr qint64 unwrittenLockNs = 100LL * 1000 * 1000;
 // A lock file no one holds with flock, of a process that still runs (its number taken again
 // since, or a writer without flock): no writer holds a lock this long.
 constexpr qint64 unheldLockNs = 5LL * 1000 * 1000 * 1000;
+// A queue of writers that hand the lock on is waited for this many times as long as one holder.
+constexpr int queuedWaitFactor = 5;
 
 // The name of the program a process runs, as QLockFile tells it: the last name of its
 // executable ("" where that cannot be seen: another user's process).
@@ -80,6 +85,12 @@ bool LockFile::lock(int waitMs, bool makeFolders)
         return false;
     QElapsedTimer waited;
     waited.start();
+    // How long the lock has been with its present holder: the wait starts again when it goes
+    // from one writer to the next, so that a save in a queue of others (each held up by a slow
+    // disk) is not given up while they all move on; the queue itself is waited for only so long.
+    QElapsedTimer withHolder;
+    withHolder.start();
+    std::optional<std::pair<dev_t, ino_t>> holder;
     int pauseMs = 1;
     for (;;) {
         Posix::FileDescriptor made(::openat(place.folder(), place.name().constData(),
@@ -120,9 +131,16 @@ bool LockFile::lock(int waitMs, bool makeFolders)
         case Holder::Alive:
             break;
         }
-        if (waited.elapsed() >= waitMs)
+        struct stat held;
+        if (::fstatat(place.folder(), place.name().constData(), &held, AT_SYMLINK_NOFOLLOW) == 0
+            && holder != std::pair(held.st_dev, held.st_ino)) {
+            holder = std::pair(held.st_dev, held.st_ino);
+            withHolder.restart();
+        }
+        const qint64 leftMs = qMin(waitMs - withHolder.elapsed(), queuedWaitFactor * waitMs - waited.elapsed());
+        if (leftMs <= 0)
             return false;
-        ::usleep(useconds_t(qMin(qint64(pauseMs), qMax(qint64(1), waitMs - waited.elapsed()))) * 1000);
+        ::usleep(useconds_t(qMin(qint64(pauseMs), leftMs)) * 1000);
         pauseMs = qMin(pauseMs * 2, 16);
     }
 }

@@ -23,7 +23,8 @@ public:
     LockFile &operator=(const LockFile &) = delete;
 
     // Takes the lock, trying again for up to waitMs while a live holder has it (a writer holds
-    // it for a few milliseconds). False when it is still held then, or when there can be no
+    // it for a few milliseconds), the wait starting again when another writer takes it in turn,
+    // up to five times waitMs in all. False when it is still held then, or when there can be no
     // lock file there (its name taken by a folder or a link, no room, no right to make it).
     // makeFolders: the folders missing on the way are made first.
     bool lock(int waitMs, bool makeFolders = true);
