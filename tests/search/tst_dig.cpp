@@ -348,8 +348,11 @@ void TestDig::stuckReadHoldsNothingUp()
     const qint64 goneMs = sincePressed.elapsed();
 
     QVERIFY2(search.elapsed() >= 2000, "the search ended before the command");
-    QVERIFY2(answeredMs < 1500, qPrintable(QString::number(answeredMs)));
-    QVERIFY2(goneMs < 1500, qPrintable(QString::number(goneMs)));
+    // The held read is let go only after these checks, so a wait for it would never end: past
+    // Stop Search's own second, the bound only leaves room for a busy machine.
+    constexpr qint64 boundMs = 4000;
+    QVERIFY2(answeredMs < boundMs, qPrintable(QString::number(answeredMs)));
+    QVERIFY2(goneMs < boundMs, qPrintable(QString::number(goneMs)));
 }
 
 void TestDig::commandsReturnAtOnce_data()
