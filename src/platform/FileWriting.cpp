@@ -98,7 +98,7 @@ bool stillExpected(const FilePieces &pieces, int folder, const QByteArray &name,
     return pieces.check(*found);
 }
 
-WriteResult writeInPlace(int folder, const QByteArray &path, const FilePieces &pieces, bool noFollow,
+WriteResult writeInPlace(int folder, const QByteArray &path, const FilePieces &pieces, bool oneNameOnly,
                          const WriteSteps &steps)
 {
     WriteResult result;
@@ -113,7 +113,7 @@ WriteResult writeInPlace(int folder, const QByteArray &path, const FilePieces &p
         result.error = FileErrors::fromErrno(errno);
         return result;
     }
-    if (!S_ISREG(st.st_mode) || (noFollow && st.st_nlink > 1)) {
+    if (!S_ISREG(st.st_mode) || (oneNameOnly && st.st_nlink > 1)) {
         result.error = FileErrors::PathFileAccess;
         return result;
     }

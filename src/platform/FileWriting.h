@@ -34,9 +34,9 @@ bool stillExpected(const FilePieces &pieces, int folder, const QByteArray &name,
 // (with any that an earlier write of the file cut short left there). A
 // failure on the way puts the old contents back from the backup; only when that fails too is
 // the backup kept, and named in the result. path is relative to the open folder (an O_PATH
-// descriptor will do) and never followed: a link there is refused. noFollow: so is a file with
+// descriptor will do) and never followed: a link there is refused. oneNameOnly: so is a file with
 // more names.
-WriteResult writeInPlace(int folder, const QByteArray &path, const FilePieces &pieces, bool noFollow,
+WriteResult writeInPlace(int folder, const QByteArray &path, const FilePieces &pieces, bool oneNameOnly,
                          const WriteSteps &steps);
 
 } // namespace FileWriting

@@ -152,11 +152,6 @@ int copyData(int in, int out)
     }
 }
 
-int createUnique(QByteArray &pathTemplate, mode_t mode)
-{
-    return createUniqueAt(AT_FDCWD, pathTemplate, mode);
-}
-
 int createUniqueAt(int folder, QByteArray &pathTemplate, mode_t mode)
 {
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";

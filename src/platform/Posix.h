@@ -49,12 +49,11 @@ int writeAllAt(int fd, QByteArrayView data, off_t offset);
 // sendfile, else plain reads and writes (some pseudo files report no data through the first).
 int copyData(int in, int out);
 
-// Creates a new file from pathTemplate, whose last six characters "XXXXXX" become letters and
-// digits that make a name not taken yet (as mkostemp does, but with mode, which the umask and
-// a folder's default access list then narrow, as for any new file). The descriptor (close on
-// exec), or -1 with errno set; pathTemplate holds the name made.
-int createUnique(QByteArray &pathTemplate, mode_t mode);
-// As createUnique, for a name relative to the open folder (an O_PATH descriptor will do).
+// Creates a new file from pathTemplate, relative to the open folder (an O_PATH descriptor will
+// do), whose last six characters "XXXXXX" become letters and digits that make a name not taken
+// yet (as mkostemp does, but with mode, which the umask and a folder's default access list
+// then narrow, as for any new file). The descriptor (close on exec), or -1 with errno set;
+// pathTemplate holds the name made.
 int createUniqueAt(int folder, QByteArray &pathTemplate, mode_t mode);
 
 // Renames from to to, but never replaces what is at to, of any kind: EEXIST then. Where the
