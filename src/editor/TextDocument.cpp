@@ -127,7 +127,7 @@ bool TextDocument::write(const QString &path, const TextLines &lines, LinkAtPath
         if (ownFile) {
             // The file is whole again: what a save cut short kept of it has served.
             if (m_stamp && m_stamp->exists)
-                SaveBackups::dropAll(m_stamp->device, m_stamp->inode);
+                SaveBackups::dropAll(m_path, m_stamp->device, m_stamp->inode);
             m_stamp = path == m_path ? result.written : FileStamp::of(m_path);
         }
         return true;
@@ -136,31 +136,45 @@ bool TextDocument::write(const QString &path, const TextLines &lines, LinkAtPath
 
 void TextDocument::offerKeptText(const QString &path)
 {
-    const std::optional<FileStamp> stamp = FileStamp::of(path);
-    if (!stamp || !stamp->exists || stamp->folder)
-        return;
-    const QStringList kept = SaveBackups::of(stamp->device, stamp->inode);
+    const QStringList kept = SaveBackups::of(path);
     if (kept.isEmpty())
         return;
-    const FileContents old = m_files.readFile(kept.first(), maxFileSize);
-    if (old.error || old.tooLarge)
+    const std::optional<QByteArray> old = SaveBackups::keptText(kept.first(), maxFileSize);
+    if (!old)
         return;
-    const FileContents now = m_files.readFile(path, maxFileSize);
-    // Cut short before it changed the file: nothing to offer.
-    if (!now.error && !now.tooLarge && now.data == old.data) {
-        SaveBackups::dropAll(stamp->device, stamp->inode);
+    for (;;) {
+        const std::optional<FileStamp> looked = FileStamp::of(path);
+        if (!looked || !looked->exists || looked->folder)
+            return;
+        const FileContents now = m_files.readFile(path, maxFileSize);
+        // Cut short before it changed the file: nothing to offer.
+        if (!now.error && !now.tooLarge && now.data == *old) {
+            SaveBackups::dropAll(path, looked->device, looked->inode);
+            return;
+        }
+        const MessageAnswer answer = m_dialogs.message(MessageRequest{
+            EditorMessages::keptTextFound(PathCodec::displayText(path), PathCodec::displayText(kept.first())),
+            Dialogs::applicationTitle(), MessageButtons::YesNo, MessageIcon::Question});
+        if (answer != MessageAnswer::Yes)
+            return;
+        // Put back over the file as it was when the question was asked: one changed while it was
+        // open is looked at, and asked about, again.
+        bool given = false;
+        const FilePieces pieces{[&old] { return qint64(old->size()); },
+                                [&]() -> std::optional<QByteArrayView> {
+                                    return std::exchange(given, true) ? QByteArrayView() : QByteArrayView(*old);
+                                },
+                                [&looked](const FileStamp &found) { return sameAsLooked(looked, found); }};
+        const WriteResult result = m_files.writeFilePieces(path, pieces, FileServices::LinkAtPath::Follow);
+        if (result.changed)
+            continue;
+        if (result.error) {
+            showWriteFailure(result);
+            return;
+        }
+        SaveBackups::dropAll(path, looked->device, looked->inode);
         return;
     }
-    const MessageAnswer answer = m_dialogs.message(
-        MessageRequest{EditorMessages::keptTextFound(PathCodec::displayText(path), PathCodec::displayText(kept.first())),
-                       Dialogs::applicationTitle(), MessageButtons::YesNo, MessageIcon::Question});
-    if (answer != MessageAnswer::Yes)
-        return;
-    if (const int error = m_files.writeFile(path, old.data)) {
-        m_dialogs.message(EditorMessages::writeFailed(error), MessageIcon::Exclamation);
-        return;
-    }
-    SaveBackups::dropAll(stamp->device, stamp->inode);
 }
 
 std::optional<TextEncoding> TextDocument::encodingForSaveAs(const TextLines &lines)

@@ -69,8 +69,9 @@ public:
 
     // Copies source to target, replacing an existing target. The data goes to a temporary
     // dot-file beside the target that is renamed over it only when complete, so a failure never
-    // harms an existing target; mode bits and modification time come from the source, and a file
-    // root's copy replaces in the folder of the file's owner stays theirs. A link at target is
+    // harms an existing target. As cp: a new file gets the source's mode under the file-creation
+    // mask, a file replaced keeps its own mode, owner and group where it is this user's or its
+    // folder owner's (another's is replaced by a new one); the modification time is the source's. A link at target is
     // written through where OwnedPath's rule follows it to an existing file; any other link (one
     // planted in /tmp) is replaced by the copy. The target is looked at once, from its open
     // folder, and written there: a name swapped for a link meanwhile is replaced, not followed.
@@ -147,6 +148,16 @@ public:
     // written whole.
     virtual WriteResult writeFilePieces(const QString &path, const FilePieces &pieces, LinkAtPath link)
     {
+        // The caller's last look is kept here too: a file found changed is not written.
+        if (pieces.check) {
+            const std::optional<FileStamp> found = FileStamp::of(path);
+            if (!found || !pieces.check(*found)) {
+                WriteResult changed;
+                changed.changed = true;
+                changed.error = FileErrors::PathFileAccess;
+                return changed;
+            }
+        }
         QByteArray data;
         if (const qint64 size = pieces.size ? pieces.size() : -1; size > 0)
             data.reserve(qsizetype(size));

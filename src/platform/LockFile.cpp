@@ -90,7 +90,7 @@ bool LockFile::lock(int waitMs, bool makeFolders)
     // disk) is not given up while they all move on; the queue itself is waited for only so long.
     QElapsedTimer withHolder;
     withHolder.start();
-    std::optional<std::pair<dev_t, ino_t>> holder;
+    QByteArray holder;
     int pauseMs = 1;
     for (;;) {
         Posix::FileDescriptor made(::openat(place.folder(), place.name().constData(),
@@ -109,9 +109,8 @@ bool LockFile::lock(int waitMs, bool makeFolders)
                 continue;
             // Root's lock in another user's folder is theirs, as root's files and folders there
             // are: one left by root killed during a save must not stop every save of theirs.
-            const struct stat &folder = place.folderStatus();
-            if (::geteuid() == 0 && folder.st_uid != 0)
-                (void)::fchown(made.fd(), folder.st_uid, folder.st_gid);
+            if (const std::optional<OwnedPath::Owner> owner = place.ownerOfNew())
+                (void)::fchown(made.fd(), owner->user, owner->group);
             if (Posix::writeAll(made.fd(), lockContents()) != 0) {
                 (void)::unlinkat(place.folder(), place.name().constData(), 0);
                 return false;
@@ -123,7 +122,8 @@ bool LockFile::lock(int waitMs, bool makeFolders)
         }
         if (errno != EEXIST)
             return false;
-        switch (holderOf(place.folder(), place.name())) {
+        QByteArray held;
+        switch (holderOf(place.folder(), place.name(), held)) {
         case Holder::Gone:
             continue;
         case Holder::NoLock:
@@ -131,10 +131,8 @@ bool LockFile::lock(int waitMs, bool makeFolders)
         case Holder::Alive:
             break;
         }
-        struct stat held;
-        if (::fstatat(place.folder(), place.name().constData(), &held, AT_SYMLINK_NOFOLLOW) == 0
-            && holder != std::pair(held.st_dev, held.st_ino)) {
-            holder = std::pair(held.st_dev, held.st_ino);
+        if (held != holder) {
+            holder = held;
             withHolder.restart();
         }
         const qint64 leftMs = qMin(waitMs - withHolder.elapsed(), queuedWaitFactor * waitMs - waited.elapsed());
@@ -155,7 +153,7 @@ void LockFile::unlock()
     m_folder.close();
 }
 
-LockFile::Holder LockFile::holderOf(int folder, const QByteArray &name) const
+LockFile::Holder LockFile::holderOf(int folder, const QByteArray &name, QByteArray &holder) const
 {
     const Posix::FileDescriptor existing(
         ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -166,7 +164,13 @@ LockFile::Holder LockFile::holderOf(int folder, const QByteArray &name) const
         return Holder::NoLock;
     char contents[1024];
     const ssize_t length = Posix::readSome(existing.fd(), contents, sizeof contents);
-    const QList<QByteArray> lines = QByteArray(contents, qsizetype(qMax(ssize_t(0), length))).split('\n');
+    const QByteArray written(contents, qsizetype(qMax(ssize_t(0), length)));
+    // Who holds it: what the holder wrote, and when the file was made and written. A filesystem
+    // hands a freed inode number on at once (ext4 does), so the next holder's lock file often
+    // has the number of the last one's.
+    holder = written + '\n' + QByteArray::number(qint64(st.st_ctim.tv_sec)) + '.'
+        + QByteArray::number(qint64(st.st_ctim.tv_nsec)) + ' ' + QByteArray::number(quint64(st.st_ino));
+    const QList<QByteArray> lines = written.split('\n');
     bool numbered = false;
     const qint64 pid = lines.first().toLongLong(&numbered);
     numbered = numbered && pid > 0;
@@ -189,8 +193,14 @@ LockFile::Holder LockFile::holderOf(int folder, const QByteArray &name) const
     // Removed only while it is still the file looked at: another program may have removed it
     // and taken a new lock meanwhile.
     struct stat now;
-    if (::fstatat(folder, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev
-        && now.st_ino == st.st_ino)
-        (void)::unlinkat(folder, name.constData(), 0);
+    if (::fstatat(folder, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Holder::Gone : Holder::NoLock;
+    if (now.st_dev != st.st_dev || now.st_ino != st.st_ino || now.st_ctim.tv_sec != st.st_ctim.tv_sec
+        || now.st_ctim.tv_nsec != st.st_ctim.tv_nsec)
+        return Holder::Gone;
+    // One this user may not remove (a read-only folder or volume, another user's lock in a
+    // sticky folder) will be there however long the save waits.
+    if (::unlinkat(folder, name.constData(), 0) != 0 && errno != ENOENT)
+        return Holder::NoLock;
     return Holder::Gone;
 }

@@ -10,7 +10,8 @@
 // held with flock(2) for as long as it is taken, so that the kernel lets go of it when its
 // holder ends in any way. A lock file whose holder is gone (killed before it could remove it,
 // even before it wrote its first line, or its process number since taken by another program,
-// as QLockFile judges it) is removed and taken at once.
+// as QLockFile judges it) is removed and taken at once; one that cannot be removed fails the
+// lock at once.
 //
 // The lock's folder is reached through OwnedPath, and the lock file itself is never followed.
 // Root's lock file in another user's folder is that user's, as root's files there are.
@@ -33,8 +34,9 @@ public:
 
 private:
     enum class Holder { Gone, Alive, NoLock };
-    // Who holds the lock file that is there; a holder that is gone has had it removed.
-    Holder holderOf(int folder, const QByteArray &name) const;
+    // Who holds the lock file that is there; a holder that is gone has had it removed (NoLock
+    // where it cannot be). holder gets what tells this holder from the next.
+    Holder holderOf(int folder, const QByteArray &name, QByteArray &holder) const;
 
     QString m_path;
     Posix::FileDescriptor m_folder;

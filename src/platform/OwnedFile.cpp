@@ -1,51 +1,18 @@
 #include "platform/OwnedFile.h"
 
+#include "platform/FileWrite.h"
 #include "platform/OwnedPath.h"
 #include "platform/Posix.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+#include <utility>
 
 using Posix::FileDescriptor;
-
-constexpr qsizetype randomLetters = 6;
-
-// Overwrites the file in place, for a folder that takes no new file.
-OwnedFile::Written writeInPlace(const OwnedPath &place, const QByteArray &data)
-{
-    FileDescriptor out(::openat(place.folder(), place.name().constData(),
-                                O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat st;
-    // Only the folder owner's own file, of one name: never another file it shares its data with.
-    if (!out.isOpen() || ::fstat(out.fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1
-        || st.st_uid != place.folderStatus().st_uid)
-        return OwnedFile::Written::Failed;
-    if (off_t(data.size()) > st.st_size && ::fallocate(out.fd(), FALLOC_FL_KEEP_SIZE, 0, off_t(data.size())) != 0
-        && errno != EOPNOTSUPP && errno != ENOSYS) {
-        (void)::ftruncate(out.fd(), st.st_size);
-        return OwnedFile::Written::Failed;
-    }
-    const bool done = Posix::writeAllAt(out.fd(), data, 0) == 0 && ::ftruncate(out.fd(), off_t(data.size())) == 0
-                      && ::fsync(out.fd()) == 0;
-    return done && out.close() ? OwnedFile::Written::Done : OwnedFile::Written::Failed;
-}
-
-mode_t currentUmask()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
-} // namespace
 
 namespace OwnedFile {
 
@@ -130,80 +97,24 @@ Contents read(const QString &path, qint64 maxSize, const QByteArray *known)
     return result;
 }
 
-Written write(const QString &path, const QByteArray &data)
+bool write(const QString &path, const QByteArray &data)
 {
-    const OwnedPath place = OwnedPath::resolve(path, true);
-    if (place.status() == OwnedPath::Status::Refused)
-        return Written::Refused;
-    const bool exists = place.status() == OwnedPath::Status::Found;
-    if ((!exists && place.status() != OwnedPath::Status::Missing) || place.name() == ".")
-        return Written::Failed;
-    const struct stat &old = place.fileStatus();
-    const struct stat &folder = place.folderStatus();
-    if (exists && !S_ISREG(old.st_mode))
-        return Written::Failed;
-    removeLeftovers(place.folder(), place.name(), false);
-
-    QByteArray temporary = temporaryTemplate(place.name());
-    FileDescriptor out(Posix::createUniqueAt(place.folder(), temporary, 0600));
-    if (!out.isOpen())
-        return exists && (errno == EACCES || errno == EPERM) ? writeInPlace(place, data) : Written::Failed;
-    // The file stays its owner's; a new one in another user's folder becomes theirs.
-    uid_t owner = ::geteuid();
-    gid_t group = ::getegid();
-    if (exists) {
-        owner = old.st_uid;
-        group = old.st_gid;
-    } else if (owner == 0 && folder.st_uid != 0) {
-        owner = folder.st_uid;
-        group = folder.st_gid;
-    }
-    const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~currentUmask());
-    bool done = Posix::writeAll(out.fd(), data) == 0;
-    if (done && (owner != ::geteuid() || group != ::getegid()))
-        (void)::fchown(out.fd(), owner, group);
-    // The mode after the owner: a change of owner drops the set-id bits.
-    done = done && ::fchmod(out.fd(), mode) == 0 && ::fsync(out.fd()) == 0;
-    // Some filesystems report a full disk only when the file is closed.
-    done = out.close() && done;
-    done = done && ::renameat(place.folder(), temporary.constData(), place.folder(), place.name().constData()) == 0;
-    if (!done) {
-        (void)::unlinkat(place.folder(), temporary.constData(), 0);
-        return Written::Failed;
-    }
-    return Written::Done;
-}
-
-QByteArray temporaryTemplate(const QByteArray &name)
-{
-    // Leave room in NAME_MAX (255) for the dot and the suffix.
-    return '.' + name.left(200) + ".panoptra-XXXXXX";
-}
-
-void removeLeftovers(int folder, const QByteArray &name, bool ownOnly)
-{
-    const QByteArray prefix = temporaryTemplate(name).chopped(randomLetters);
-    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listed < 0)
-        return;
-    DIR *dir = ::fdopendir(listed);
-    if (!dir) {
-        ::close(listed);
-        return;
-    }
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArrayView entryName(entry->d_name);
-        if (entryName.size() != prefix.size() + randomLetters || !entryName.startsWith(prefix))
-            continue;
-        const bool suffixOfOurs = std::all_of(entryName.cbegin() + prefix.size(), entryName.cend(), [](char c) {
-            return std::isalnum(static_cast<unsigned char>(c));
-        });
-        struct stat st;
-        if (suffixOfOurs && ::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
-            && (!ownOnly || st.st_uid == ::geteuid()))
-            (void)::unlinkat(folder, entry->d_name, 0);
-    }
-    ::closedir(dir);
+    // The file stays its owner's where it is the user's or the folder owner's; one another user
+    // planted there, or a new one, is made as the folder's owner would make it.
+    FileWrite write(path, WritePolicy{.link = WritePolicy::Link::Follow,
+                                      .keepIdentityOfOthers = false,
+                                      .reachOtherNames = false,
+                                      .refuseWriteProtected = false,
+                                      .newFileToFolderOwner = true,
+                                      .makeFolders = true,
+                                      .removeOthersLeftovers = true});
+    auto given = false;
+    const FilePieces pieces{[&data] { return qint64(data.size()); },
+                            [&]() -> std::optional<QByteArrayView> {
+                                return std::exchange(given, true) ? QByteArrayView() : QByteArrayView(data);
+                            },
+                            {}};
+    return write.write(pieces).error == 0;
 }
 
 } // namespace OwnedFile

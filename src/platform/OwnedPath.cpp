@@ -139,9 +139,10 @@ private:
             return notFollowed(std::move(reached));
         const uid_t owner = reached.m_status == OwnedPath::Status::Found ? reached.m_fileStatus.st_uid
                                                                           : reached.m_folderStatus.st_uid;
-        // Root follows a link only to the files of the one whose folder holds it; anyone else
-        // to their own or the link's owner's (what they may not write, the system refuses).
-        const bool leadsToOwn = me == 0 ? owner == holder : owner == me || owner == linkOwner;
+        // One's own link leads where one made it lead. Root follows another's link only to the
+        // files of the one whose folder holds it; anyone else to their own or the link's owner's
+        // (what they may not write, the system refuses).
+        const bool leadsToOwn = linkOwner == me || (me == 0 ? owner == holder : owner == me || owner == linkOwner);
         if (!leadsToOwn)
             return notFollowed(refused());
         reached.m_followedLink = true;
@@ -153,10 +154,8 @@ private:
     {
         if (::mkdirat(place.folder(), place.m_name.constData(), 0777) != 0 && errno != EEXIST)
             return errno;
-        const struct stat &parent = place.m_folderStatus;
-        if (::geteuid() == 0 && parent.st_uid != 0)
-            (void)::fchownat(place.folder(), place.m_name.constData(), parent.st_uid, parent.st_gid,
-                             AT_SYMLINK_NOFOLLOW);
+        if (const std::optional<OwnedPath::Owner> owner = place.ownerOfNew())
+            (void)::fchownat(place.folder(), place.m_name.constData(), owner->user, owner->group, AT_SYMLINK_NOFOLLOW);
         return 0;
     }
 
@@ -206,4 +205,11 @@ OwnedPath OwnedPath::resolveFolderOf(const QString &path, bool makeFolders)
         place.m_name = last;
     }
     return place;
+}
+
+std::optional<OwnedPath::Owner> OwnedPath::ownerOfNew() const
+{
+    if (::geteuid() != 0 || m_folderStatus.st_uid == 0)
+        return std::nullopt;
+    return Owner{m_folderStatus.st_uid, m_folderStatus.st_gid};
 }

@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 // Where a path leads, every link on its way judged by one rule before it is followed, the one
 // every write of the program takes. A link is trusted as the kernel trusts it in a sticky
 // folder (fs.protected_symlinks): when it is this user's, root's, or the link of the folder
@@ -58,6 +60,16 @@ public:
     const struct stat &fileStatus() const { return m_fileStatus; }
     // A link at the last name was followed: name() is its target's.
     bool followedLink() const { return m_followedLink; }
+
+    struct Owner
+    {
+        uid_t user;
+        gid_t group;
+    };
+    // Whose a file or folder that this user makes in folder() is to be, where not this user's:
+    // root's in another user's folder becomes that user's, so that root run with a user's HOME
+    // never leaves them a file they cannot replace. Nothing: this user's.
+    std::optional<Owner> ownerOfNew() const;
 
 private:
     friend class OwnedPathWalk;

@@ -177,6 +177,14 @@ int createUniqueAt(int folder, QByteArray &pathTemplate, mode_t mode)
     return -1;
 }
 
+bool mayWriteAt(int folder, const char *name, const struct stat &st, int flags)
+{
+    if (::geteuid() == 0)
+        return st.st_mode & S_IWUSR;
+    const int access = S_ISDIR(st.st_mode) ? (W_OK | X_OK) : W_OK;
+    return ::faccessat(folder, name, access, AT_EACCESS | flags) == 0;
+}
+
 int renameNoReplace(const QByteArray &from, const QByteArray &to)
 {
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)

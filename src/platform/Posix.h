@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+struct stat;
+
 #include <utility>
 
 // The small steps over the system calls that the platform's file code takes again and again.
@@ -55,6 +57,12 @@ int copyData(int in, int out);
 // then narrow, as for any new file). The descriptor (close on exec), or -1 with errno set;
 // pathTemplate holds the name made.
 int createUniqueAt(int folder, QByteArray &pathTemplate, mode_t mode);
+
+// Whether this user may write the file, or make and remove names in the folder, that name in
+// folder is (st: its status; flags: AT_SYMLINK_NOFOLLOW where a link there is not followed).
+// Root passes every permission check, so for root the owner-write bit is what tells a
+// write-protected file or folder.
+bool mayWriteAt(int folder, const char *name, const struct stat &st, int flags);
 
 // Renames from to to, but never replaces what is at to, of any kind: EEXIST then. Where the
 // filesystem does not know RENAME_NOREPLACE, to is checked by hand before a plain rename.

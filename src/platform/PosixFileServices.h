@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/FileServices.h"
-#include "platform/FileWriting.h"
+#include "platform/WritePolicy.h"
+
+#include <optional>
 
 class PosixFileServices : public FileServices
 {
@@ -27,5 +29,7 @@ public:
     void setWriteSteps(WriteSteps steps) { m_writeSteps = std::move(steps); }
 
 private:
+    WritePolicy copyPolicy(std::optional<qint64> modifiedNs) const;
+
     WriteSteps m_writeSteps;
 };

@@ -46,7 +46,7 @@ bool SettingsFile::write(const QByteArray &bytes)
     // Read again next time whatever the outcome: another program may write right after us, and
     // a failed write may have left the file other than we think.
     m_stamp.reset();
-    if (OwnedFile::write(m_path, bytes) != OwnedFile::Written::Done)
+    if (!OwnedFile::write(m_path, bytes))
         return false;
     m_state = State::Read;
     return true;

@@ -163,9 +163,7 @@ void EditorBackupsTest::aKilledSavesBackupIsOfferedAtTheNextLoad()
         return;
     }
     QVERIFY(f->dir.read(QStringLiteral("big.txt")) == left);
-    QFile backup(kept);
-    QVERIFY(backup.open(QIODevice::ReadOnly));
-    QVERIFY(backup.readAll() == old);
+    QVERIFY(SaveBackups::keptText(kept, qint64(1) << 30) == old);
     // The file saved whole again: the backup has served.
     f->type(QStringLiteral("more"));
     QVERIFY(f->window()->SaveDocument());
@@ -198,27 +196,27 @@ void EditorBackupsTest::oldBackupsDoNotPileUp()
              (QStringList{QStringLiteral(".801-4d5-now.txt.Ab12Cd"), QStringLiteral("801-4d3-other.txt.Ab12Cd")}));
 }
 
-// A user who can write in root's cache folder (root run with the user's HOME) names a file as
-// a backup of one of root's: root is never offered its text.
+// A user who can write in root's cache folder (root run with the user's HOME) gives root a
+// backup of one of root's files, record and all: root is never offered its text.
 void EditorBackupsTest::anotherUsersFileIsNoBackup()
 {
     if (::geteuid() != 0)
         QSKIP("only root can give a file to another user");
     const QString path = f->dir.createFile(QStringLiteral("root's.txt"), "root's own\n");
-    const struct stat st = lstatOf(path);
-    QVERIFY(QDir().mkpath(backupFolder()));
-    const QString planted = backupFolder() + QStringLiteral("/%1-%2-root's.txt.Ab12Cd")
-                                                 .arg(quint64(st.st_dev), 0, 16)
-                                                 .arg(quint64(st.st_ino), 0, 16);
-    QFile file(planted);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("the user's\n") > 0);
-    file.close();
-    QVERIFY(::chown(encoded(planted).constData(), nobody, nogroup) == 0);
+    SaveBackups::Backup planted;
+    {
+        const int fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QCOMPARE(SaveBackups::make(fd, lstatOf(path), path, planted, {}), 0);
+        ::close(fd);
+    }
+    f->dir.createFile(QStringLiteral("root's.txt"), "root's own, changed\n");
+    QVERIFY(::chown(planted.path().constData(), nobody, nogroup) == 0);
     QVERIFY(f->load(path));
     QVERIFY(f->dialogs().messages().isEmpty());
-    QCOMPARE(f->dir.read(QStringLiteral("root's.txt")), QByteArray("root's own\n"));
+    QCOMPARE(f->dir.read(QStringLiteral("root's.txt")), QByteArray("root's own, changed\n"));
     // Taken for a backup, it would be named: root's own are.
-    QVERIFY(::chown(encoded(planted).constData(), 0, 0) == 0);
+    QVERIFY(::chown(planted.path().constData(), 0, 0) == 0);
     f->dialogs().answerMessage(MessageAnswer::No);
     QVERIFY(f->load(path));
     QCOMPARE(f->dialogs().messages().size(), 1);

@@ -8,6 +8,7 @@
 #include "editor/EditorMessages.h"
 #include "platform/FileErrors.h"
 #include "platform/PathCodec.h"
+#include "platform/SaveBackups.h"
 #include "support/TestCase.h"
 #include "support/Xattrs.h"
 
@@ -340,8 +341,7 @@ void EditorSaveTest::aKilledSaveInPlaceLeavesTheOldTextWhole()
     const QDir backups(f->services.cacheHome() + QStringLiteral("/Panoptra"));
     bool backupWhole = false;
     for (const QString &name : backups.entryList(QDir::Files)) {
-        QFile backup(backups.filePath(name));
-        backupWhole = backupWhole || (backup.open(QIODevice::ReadOnly) && backup.readAll() == old);
+        backupWhole = backupWhole || SaveBackups::keptText(backups.filePath(name), qint64(1) << 30) == old;
     }
     QVERIFY2(left == old || backupWhole, "the old text is whole nowhere");
 }

@@ -4,7 +4,7 @@
 // somewhere; and a temporary file a crash left beside the file goes at the next write.
 
 #include "platform/FileErrors.h"
-#include "platform/FileWriting.h"
+#include "platform/FileServices.h"
 #include "platform/SaveBackups.h"
 #include "platform/PathCodec.h"
 #include "platform/PosixFileServices.h"

@@ -1,6 +1,7 @@
 #include "support/CacheHome.h"
 
 #include "platform/PathCodec.h"
+#include "platform/SaveBackups.h"
 
 CacheHome::CacheHome() : m_old(qgetenv("XDG_CACHE_HOME"))
 {
@@ -13,4 +14,9 @@ CacheHome::~CacheHome()
         qunsetenv("XDG_CACHE_HOME");
     else
         qputenv("XDG_CACHE_HOME", m_old);
+}
+
+QByteArray CacheHome::backup(const QString &name) const
+{
+    return SaveBackups::keptText(m_dir.filePath(QStringLiteral("Panoptra/") + name), qint64(1) << 30).value_or(QByteArray());
 }

@@ -19,7 +19,8 @@ public:
     QString path() const { return m_dir.path(); }
     // The names of the backups kept now.
     QStringList backups() const { return m_dir.entries(QStringLiteral("Panoptra")); }
-    QByteArray backup(const QString &name) const { return m_dir.read(QStringLiteral("Panoptra/") + name); }
+    // The old contents the backup keeps, after its record of the file.
+    QByteArray backup(const QString &name) const;
 
 private:
     TestDir m_dir;

@@ -1,4 +1,4 @@
-#include "platform/FileWriting.h"
+#include "platform/InPlaceWrite.h"
 
 #include "platform/FileErrors.h"
 #include "platform/PathCodec.h"
@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,19 +14,12 @@
 namespace {
 
 using Posix::FileDescriptor;
-
-void step(const WriteSteps &steps, const char *name)
-{
-    if (steps)
-        steps(name);
-}
-
 using SaveBackups::Backup;
 
 // Puts the backup's contents back into file, as long as they were: 0 or an errno value.
 int restore(int file, Backup &backup, off_t size)
 {
-    if (::lseek(file, 0, SEEK_SET) < 0 || ::lseek(backup.fd.fd(), 0, SEEK_SET) < 0)
+    if (::lseek(file, 0, SEEK_SET) < 0 || ::lseek(backup.fd.fd(), backup.offset, SEEK_SET) < 0)
         return errno;
     if (const int err = Posix::copyData(backup.fd.fd(), file))
         return err;
@@ -56,11 +48,31 @@ int putBackWithAppended(int file, Backup &backup, off_t size, off_t ours, off_t 
     return ::fsync(file) == 0 ? 0 : errno;
 }
 
+// Makes the file length bytes long before it is written, the room taken (so a full disk changes
+// nothing): another program's append then lands past what is written. 0 or an errno value.
+int growTo(int file, off_t length)
+{
+    if (::fallocate(file, 0, 0, length) == 0)
+        return 0;
+    if (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
+        return errno;
+    return ::ftruncate(file, length) == 0 ? 0 : errno;
+}
+
 } // namespace
 
-namespace FileWriting {
+InPlaceWrite::InPlaceWrite(const QString &path, int folder, const QByteArray &name, const WritePolicy &policy)
+    : m_path(path), m_folder(folder), m_name(name), m_policy(policy)
+{
+}
 
-int writePieces(int fd, const FilePieces &pieces, qint64 &written, const WriteSteps &steps)
+void InPlaceWrite::step(const char *name) const
+{
+    if (m_policy.steps)
+        m_policy.steps(name);
+}
+
+int InPlaceWrite::writePieces(int fd, const FilePieces &pieces, qint64 &written, const WriteSteps &steps)
 {
     written = 0;
     for (;;) {
@@ -73,19 +85,12 @@ int writePieces(int fd, const FilePieces &pieces, qint64 &written, const WriteSt
             return err;
         const bool first = written == 0;
         written += piece->size();
-        if (first)
-            step(steps, "writing");
+        if (first && steps)
+            steps("writing");
     }
 }
 
-void syncFolder(const QByteArray &folder)
-{
-    const FileDescriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.isOpen())
-        (void)::fsync(dir.fd());
-}
-
-bool stillExpected(const FilePieces &pieces, int folder, const QByteArray &name, const struct stat *open)
+bool InPlaceWrite::stillExpected(const FilePieces &pieces, int folder, const QByteArray &name, const struct stat *open)
 {
     if (!pieces.check)
         return true;
@@ -98,59 +103,51 @@ bool stillExpected(const FilePieces &pieces, int folder, const QByteArray &name,
     return pieces.check(*found);
 }
 
-WriteResult writeInPlace(int folder, const QByteArray &path, const FilePieces &pieces, bool oneNameOnly,
-                         const WriteSteps &steps)
+WriteResult InPlaceWrite::write(const FilePieces &pieces)
 {
     WriteResult result;
-    const int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
-    FileDescriptor out(::openat(folder, path.constData(), flags));
-    struct stat st;
-    if (!out.isOpen()) {
-        result.error = FileErrors::fromErrno(errno == ELOOP ? EACCES : errno);
+    const auto failed = [&result](int err) {
+        result.error = err == ECANCELED ? FileErrors::PathFileAccess : FileErrors::fromErrno(err);
         return result;
-    }
-    if (::fstat(out.fd(), &st) != 0) {
-        result.error = FileErrors::fromErrno(errno);
-        return result;
-    }
-    if (!S_ISREG(st.st_mode) || (oneNameOnly && st.st_nlink > 1)) {
-        result.error = FileErrors::PathFileAccess;
-        return result;
-    }
+    };
     const auto changed = [&result] {
         result.changed = true;
         result.error = FileErrors::PathFileAccess;
         return result;
     };
-    if (!stillExpected(pieces, folder, path, &st))
+    FileDescriptor out(::openat(m_folder, m_name.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    struct stat st;
+    if (!out.isOpen())
+        return failed(errno == ELOOP ? EACCES : errno);
+    if (::fstat(out.fd(), &st) != 0)
+        return failed(errno);
+    if (!S_ISREG(st.st_mode) || (!m_policy.reachOtherNames && st.st_nlink > 1))
+        return failed(EACCES);
+    if (!stillExpected(pieces, m_folder, m_name, &st))
         return changed();
     Backup backup;
-    if (const int err = SaveBackups::make(out.fd(), st, path, backup, steps)) {
-        result.error = FileErrors::fromErrno(err);
-        result.noBackupIn = PathCodec::decode(SaveBackups::folder());
+    if (const int err = SaveBackups::make(out.fd(), st, m_path, backup, m_policy.steps)) {
+        result.error = err;
+        result.noBackupIn = PathCodec::decode(backup.folderPath);
         return result;
     }
-    step(steps, "backed-up");
-    // Copying the backup takes a while for a large file.
-    if (!stillExpected(pieces, folder, path, &st)) {
+    step("backed-up");
+    // Copying the backup takes a while for a large file; so may another program's append.
+    struct stat now;
+    if (!stillExpected(pieces, m_folder, m_name, &st) || ::fstat(out.fd(), &now) != 0 || now.st_size != st.st_size) {
         SaveBackups::remove(backup);
         return changed();
     }
-    int err = 0;
     const qint64 size = pieces.size ? pieces.size() : -1;
-    if (size > st.st_size && ::fallocate(out.fd(), FALLOC_FL_KEEP_SIZE, 0, off_t(size)) != 0) {
-        err = errno;
-        if (err == EOPNOTSUPP || err == ENOSYS || err == EINVAL)
-            err = 0;
-    }
+    const off_t ours = std::max(st.st_size, off_t(size));
+    int err = size > st.st_size ? growTo(out.fd(), off_t(size)) : 0;
     qint64 written = 0;
     if (err == 0)
-        err = writePieces(out.fd(), pieces, written, steps);
+        err = writePieces(out.fd(), pieces, written, m_policy.steps);
     // Before the cut: what another program appended meanwhile lies past both ends.
-    struct stat now;
-    const off_t ours = std::max(st.st_size, off_t(written));
-    if (err == 0 && pieces.check && ::fstat(out.fd(), &now) == 0 && now.st_size > ours) {
-        if (putBackWithAppended(out.fd(), backup, st.st_size, ours, now.st_size) == 0)
+    const off_t end = std::max(ours, off_t(written));
+    if (err == 0 && ::fstat(out.fd(), &now) == 0 && now.st_size > end) {
+        if (putBackWithAppended(out.fd(), backup, st.st_size, end, now.st_size) == 0)
             SaveBackups::remove(backup);
         else
             result.backup = PathCodec::decode(backup.path());
@@ -166,18 +163,15 @@ WriteResult writeInPlace(int folder, const QByteArray &path, const FilePieces &p
             SaveBackups::remove(backup);
         else
             result.backup = PathCodec::decode(backup.path());
-        result.error = err == ECANCELED ? FileErrors::PathFileAccess : FileErrors::fromErrno(err);
-        return result;
+        return failed(err);
     }
-    step(steps, "written");
+    step("written");
     SaveBackups::remove(backup);
     // Whole again: a backup an earlier write cut short left of it has served.
-    SaveBackups::dropAll(quint64(st.st_dev), quint64(st.st_ino));
+    SaveBackups::dropAll(m_path, quint64(st.st_dev), quint64(st.st_ino));
     if (::fstat(out.fd(), &st) == 0)
         result.written = FileStamp::of(st);
     if (!out.close())
-        result.error = FileErrors::fromErrno(errno);
+        return failed(errno);
     return result;
 }
-
-} // namespace FileWriting
