@@ -3,27 +3,33 @@
 QString RegistryEdit::GetRegString(RegistryRoot, const QString &key, const QString &valueName) const
 {
     const std::optional<QStringList> path = valuePath(key, valueName);
-    if (!path)
-        return QString();
+    return path ? valueNow(*path).value_or(QString()) : QString();
+}
+
+std::optional<QString> RegistryEdit::valueNow(const QStringList &path) const
+{
     // The last change of the value made here, if any, says what it is now.
-    const QString joined = path->join(u'/');
+    const QString joined = path.join(u'/');
     for (qsizetype i = m_changes.size() - 1; i >= 0; --i) {
         if (m_changes.at(i).path.join(u'/').compare(joined, Qt::CaseInsensitive) == 0)
-            return m_changes.at(i).text.value_or(QString());
+            return m_changes.at(i).text;
     }
-    return textIn(m_document, *path);
+    const std::optional<IniSyntax::Value> value = m_document.value(joined);
+    if (!value || !value->isText)
+        return std::nullopt;
+    return cutAtNul(value->text);
 }
 
 void RegistryEdit::SaveRegString(RegistryRoot, const QString &key, const QString &valueName, const QString &text)
 {
     if (const std::optional<QStringList> path = valuePath(key, valueName))
-        m_changes.append({*path, cutAtNul(text)});
+        m_changes.append({*path, cutAtNul(text), valueNow(*path)});
 }
 
 void RegistryEdit::DeleteRegValue(RegistryRoot, const QString &key, const QString &valueName)
 {
     if (const std::optional<QStringList> path = valuePath(key, valueName))
-        m_changes.append({*path, std::nullopt});
+        m_changes.append({*path, std::nullopt, valueNow(*path)});
 }
 
 bool RegistryEdit::changesAnything() const
@@ -50,6 +56,13 @@ bool RegistryEdit::apply(IniDocument &document, const Change &change)
     if (change.text)
         return document.setText(change.path, *change.text);
     return document.remove(change.path.join(u'/'));
+}
+
+bool RegistryEdit::stillAsDecided(const IniDocument &document, const Change &change)
+{
+    const std::optional<IniSyntax::Value> value = document.value(change.path.join(u'/'));
+    const std::optional<QString> now = value && value->isText ? std::optional(cutAtNul(value->text)) : std::nullopt;
+    return now == change.before;
 }
 
 std::optional<QStringList> RegistryEdit::valuePath(const QString &key, const QString &valueName)

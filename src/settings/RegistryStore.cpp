@@ -68,12 +68,17 @@ QString RegistryStore::saveFailedMessage() const
     return QStringLiteral("The settings file could not be saved.\r\n") + PathCodec::displayText(iniPath());
 }
 
-const IniDocument &RegistryStore::current() const
+void RegistryStore::refresh() const
 {
     if (m_file.refresh(m_disk.bytes())) {
         m_disk = IniDocument(m_file.takeBytes());
         m_view.reset();
     }
+}
+
+const IniDocument &RegistryStore::current() const
+{
+    refresh();
     if (m_unsaved.isEmpty())
         return m_disk;
     if (!m_view) {
@@ -110,20 +115,28 @@ bool RegistryStore::writeLocked(const std::function<void(RegistryEdit &)> &decid
     if (!lock.lock(lockWaitMs))
         return false;
     // What another writer left is read under the lock, so that its changes stay.
-    const IniDocument &view = current();
+    refresh();
     if (m_file.state() == SettingsFile::State::Unreadable)
         return false;
+    // The document changes where it is, its bytes moved rather than copied: the file's size
+    // counts here (a settings file of many megabytes saves at the cost of writing it). The
+    // changes kept from a save that failed come first, each only where another program has
+    // not changed its value since; then this edit's, decided on what the file holds now.
+    m_view.reset();
+    bool differs = false;
+    QList<RegistryEdit::Change> kept;
+    for (const RegistryEdit::Change &unsaved : std::as_const(m_unsaved)) {
+        if (!RegistryEdit::stillAsDecided(m_disk, unsaved))
+            continue;
+        differs = RegistryEdit::apply(m_disk, unsaved) || differs;
+        kept.append(unsaved);
+    }
+    m_unsaved = std::move(kept);
     {
-        RegistryEdit underLock(view);
+        RegistryEdit underLock(m_disk);
         decide(underLock);
         changes = underLock.changes();
     }
-    // The document changes where it is, its bytes moved rather than copied: the file's size
-    // counts here (a settings file of many megabytes saves at the cost of writing it).
-    m_view.reset();
-    bool differs = false;
-    for (const RegistryEdit::Change &unsaved : m_unsaved)
-        differs = RegistryEdit::apply(m_disk, unsaved) || differs;
     for (const RegistryEdit::Change &change : changes)
         differs = RegistryEdit::apply(m_disk, change) || differs;
     if (!differs || m_file.write(m_disk.bytes()))

@@ -24,7 +24,8 @@ inline constexpr RegistryRoot HKEY_CURRENT_USER = RegistryRoot::CurrentUser;
 // takes too, and never writes over a file it could not read. One that cannot be done (a full
 // disk, a lock its live holder keeps, a file that cannot be read, a link that leads outside the
 // files of the settings folder's owner) reports false; its change is kept in memory for the
-// rest of the run, so reads give it, and the next save that succeeds writes it too.
+// rest of the run, so reads give it, and the next save that succeeds writes it too, where
+// another program has not changed that value meanwhile (its value then stays).
 class RegistryStore
 {
 public:
@@ -58,6 +59,8 @@ public:
     QString saveFailedMessage() const;
 
 private:
+    // Reads the file again where it changed.
+    void refresh() const;
     // The file's values with the changes not yet written applied.
     const IniDocument &current() const;
     bool writeLocked(const std::function<void(RegistryEdit &)> &decide, QList<RegistryEdit::Change> &changes);

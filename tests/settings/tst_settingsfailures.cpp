@@ -101,6 +101,8 @@ private slots:
     void bytesThatAreNotUtf8StayAsTheyAre();
     void lockThatIsNeverLetGoFailsSoon_data();
     void lockThatIsNeverLetGoFailsSoon();
+    void keptChangeNeverUndoesAnotherProgramsValue_data();
+    void keptChangeNeverUndoesAnotherProgramsValue();
 
 private:
     std::unique_ptr<TestServices> m_env;
@@ -344,6 +346,42 @@ void TestSettingsFailures::lockThatIsNeverLetGoFailsSoon()
     QCOMPARE(readBack(m_ini, settings),
              QStringList({mainForm + QStringLiteral("\\Form BackColor=2"), menu + QStringLiteral("\\mnuFav1="),
                           mainForm + QStringLiteral("\\DirBox BackColor=3")}));
+}
+
+void TestSettingsFailures::keptChangeNeverUndoesAnotherProgramsValue_data()
+{
+    QTest::addColumn<QString>("theirs"); // what another program writes while ours is kept; none: nothing
+    QTest::addColumn<QString>("after");  // the value on disk once this run saves again
+    QTest::newRow("another program takes the slot meanwhile") << QStringLiteral("Theirs") << QStringLiteral("Theirs");
+    QTest::newRow("another program removes the value meanwhile") << QString() << QString();
+    QTest::newRow("no one touches the value: ours is written") << QStringLiteral("One") << QStringLiteral("Ours");
+}
+
+// Two windows add favourites: one's save fails while the lock is held, and its change is kept
+// for the next save, which must not write it over what the other wrote meanwhile.
+void TestSettingsFailures::keptChangeNeverUndoesAnotherProgramsValue()
+{
+    QFETCH(QString, theirs);
+    QFETCH(QString, after);
+    const QString slot = QStringLiteral("mnuFav2");
+    RegistryStore ours;
+    RegistryStore other;
+    QVERIFY(ours.SaveRegString(HKEY_CURRENT_USER, menu, slot, QStringLiteral("One")));
+    {
+        QLockFile held(m_ini + QStringLiteral(".lock"));
+        QVERIFY(held.tryLock(0));
+        QVERIFY(!ours.SaveRegString(HKEY_CURRENT_USER, menu, slot, QStringLiteral("Ours")));
+    }
+    if (theirs.isNull())
+        QVERIFY(other.DeleteRegValue(HKEY_CURRENT_USER, menu, slot));
+    else if (theirs != QLatin1String("One"))
+        QVERIFY(other.SaveRegString(HKEY_CURRENT_USER, menu, slot, theirs));
+    QVERIFY(ours.SaveRegString(HKEY_CURRENT_USER, menu, QStringLiteral("mnuFav3"), QStringLiteral("Three")));
+    QCOMPARE(readBack(m_ini, {{menu, slot}, {menu, QStringLiteral("mnuFav3")}}),
+             QStringList({menu + QLatin1Char('\\') + slot + QLatin1Char('=') + after,
+                          menu + QStringLiteral("\\mnuFav3=Three")}));
+    // This run reads what the file holds once its kept change is settled.
+    QCOMPARE(ours.GetRegString(HKEY_CURRENT_USER, menu, slot), after);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFailures)
