@@ -1,6 +1,7 @@
 #include "editor/TextDocument.h"
 
 #include "editor/EditorMessages.h"
+#include "platform/ContentHash.h"
 #include "platform/FileErrors.h"
 #include "textbox/TextEncoder.h"
 #include "platform/FileServices.h"
@@ -19,25 +20,47 @@ void TextDocument::makeUntitled()
 }
 
 void TextDocument::belongTo(const QString &path, const QString &caption, const TextFormat &format,
-                            std::optional<FileStamp> stamp)
+                            std::optional<FileStamp> stamp, std::optional<quint64> contentHash)
 {
     m_path = path;
     m_caption = caption;
     m_format = format;
     m_stamp = stamp;
+    m_contentHash = contentHash;
 }
 
 void TextDocument::adoptPath(const QString &path, const QString &caption)
 {
     m_path = path;
     m_caption = caption;
-    m_stamp = path == m_writtenPath ? m_written : FileStamp::of(path);
+    const bool written = path == m_writtenPath;
+    m_stamp = written ? m_written : FileStamp::of(path);
+    m_contentHash = written ? m_writtenHash : std::nullopt;
+}
+
+bool TextDocument::holdsWhatWasSeen(const FileStamp &now) const
+{
+    if (now == *m_stamp && now.link == m_stamp->link && now.folder == m_stamp->folder)
+        return true;
+    if (!m_contentHash)
+        return now.sameContentsAs(*m_stamp);
+    // Only the status-change time moved, which a rewrite that sets the times back moves too.
+    const bool sameFile = now.exists && m_stamp->exists && now.link == m_stamp->link && now.folder == m_stamp->folder
+        && now.device == m_stamp->device && now.inode == m_stamp->inode;
+    if (!sameFile || now.size != m_stamp->size || now.modifiedNs != m_stamp->modifiedNs)
+        return false;
+    ContentHash hash;
+    const FileContents read = m_files.readFileInPieces(m_path, maxFileSize, [&hash](QByteArrayView piece) {
+        hash.add(piece);
+        return true;
+    });
+    return read.error == 0 && !read.tooLarge && hash.result() == *m_contentHash;
 }
 
 std::optional<EditorMessages::DiskChange> TextDocument::changeOnDisk(const std::optional<FileStamp> &now) const
 {
     using EditorMessages::DiskChange;
-    if (!m_stamp || !now || now->sameContentsAs(*m_stamp))
+    if (!m_stamp || !now || holdsWhatWasSeen(*now))
         return std::nullopt;
     if (now->link && !m_stamp->link)
         return DiskChange::NowALink;
@@ -107,7 +130,15 @@ bool TextDocument::write(const QString &path, const TextLines &lines, LinkAtPath
             }
         }
         TextEncoder encoder(lines, format);
-        FilePieces pieces{[&encoder] { return encoder.size(); }, [&encoder] { return encoder.next(); }, {}};
+        ContentHash written;
+        FilePieces pieces{[&encoder] { return encoder.size(); },
+                          [&encoder, &written] {
+                              const std::optional<QByteArrayView> piece = encoder.next();
+                              if (piece)
+                                  written.add(*piece);
+                              return piece;
+                          },
+                          {}};
         if (lookAgain)
             pieces.check = [&looked](const FileStamp &found) { return sameAsLooked(looked, found); };
         // Only the line end added at the end is left that could fail to encode here, and no file
@@ -124,11 +155,14 @@ bool TextDocument::write(const QString &path, const TextLines &lines, LinkAtPath
         }
         m_writtenPath = path;
         m_written = result.written;
+        m_writtenHash = written.result();
         if (ownFile) {
             // The file is whole again: what a save cut short kept of it has served.
             if (m_stamp && m_stamp->exists)
                 SaveBackups::dropAll(m_path, m_stamp->device, m_stamp->inode);
-            m_stamp = path == m_path ? result.written : FileStamp::of(m_path);
+            const bool samePath = path == m_path;
+            m_stamp = samePath ? result.written : FileStamp::of(m_path);
+            m_contentHash = samePath ? m_writtenHash : std::nullopt;
         }
         return true;
     }

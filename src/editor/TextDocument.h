@@ -41,9 +41,10 @@ public:
     // File > New: an empty document that belongs to no file.
     void makeUntitled();
     // The document now belongs to path, shown as caption, in format; stamp is the file as it
-    // was read (nothing when the system could not tell).
+    // was read (nothing when the system could not tell), contentHash the hash of its bytes
+    // (ContentHash).
     void belongTo(const QString &path, const QString &caption, const TextFormat &format,
-                  std::optional<FileStamp> stamp);
+                  std::optional<FileStamp> stamp, std::optional<quint64> contentHash = std::nullopt);
     // An untitled document saved under path keeps its format and gets the file.
     void adoptPath(const QString &path, const QString &caption);
 
@@ -76,8 +77,12 @@ public:
 
 private:
     // How now, the file at the document's path, differs from the one loaded or last saved;
-    // nothing when it does not (or the system cannot tell).
+    // nothing when it does not (or the system cannot tell). Where only its status-change time
+    // moved (a new mode, owner or name, or a rewrite with its times set back), what it holds
+    // decides.
     std::optional<EditorMessages::DiskChange> changeOnDisk(const std::optional<FileStamp> &now) const;
+    // Whether now, the file at the document's path, holds what was loaded or last saved.
+    bool holdsWhatWasSeen(const FileStamp &now) const;
     void showWriteFailure(const WriteResult &result);
 
     FileServices &m_files;
@@ -85,9 +90,11 @@ private:
     QString m_caption = designCaption();
     QString m_path;
     TextFormat m_format;
-    // The document's file as loaded or last saved here.
+    // The document's file as loaded or last saved here, and the hash of its bytes then.
     std::optional<FileStamp> m_stamp;
+    std::optional<quint64> m_contentHash;
     // The file last written, for a document that takes it as its own afterwards.
     QString m_writtenPath;
     std::optional<FileStamp> m_written;
+    std::optional<quint64> m_writtenHash;
 };

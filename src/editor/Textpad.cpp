@@ -255,6 +255,7 @@ void Textpad::loadEnded(TextLoadOutcome outcome)
     // The load goes once it has finished telling.
     const TextFormat format = m_load->format();
     const std::optional<FileStamp> stamp = m_load->stamp();
+    const std::optional<quint64> contentHash = m_load->contentHash();
     const int error = m_load->error();
     m_load.release()->deleteLater();
     QApplication::restoreOverrideCursor();
@@ -268,7 +269,7 @@ void Textpad::loadEnded(TextLoadOutcome outcome)
         m_services.dialogs.message(EditorMessages::readFailed(error), MessageIcon::Exclamation);
     const bool loaded = outcome == TextLoadOutcome::Loaded;
     if (loaded) {
-        m_document.belongTo(m_loadPath, m_loadPath.toUpper(), format, stamp);
+        m_document.belongTo(m_loadPath, m_loadPath.toUpper(), format, stamp, contentHash);
         m_state.textChanged = false;
     }
     showCaption();

@@ -1,6 +1,7 @@
 #include "textbox/TextLoadJob.h"
 
 #include "textbox/TextScan.h"
+#include "platform/ContentHash.h"
 #include "platform/FileReader.h"
 
 #include <QCoreApplication>
@@ -89,6 +90,12 @@ std::optional<FileStamp> TextLoadJob::stamp() const
     return m_stamp;
 }
 
+std::optional<quint64> TextLoadJob::contentHash() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_contentHash;
+}
+
 int TextLoadJob::error() const
 {
     const std::lock_guard lock(m_mutex);
@@ -109,6 +116,7 @@ void TextLoadJob::run(FileReader &files, const QString &path)
     if (m_fileBytes > 0 && m_fileBytes <= m_limits.maxBytes)
         bytes.reserve(qsizetype(m_fileBytes));
     TextScan scan;
+    ContentHash hash;
     const FileContents contents = files.readFileInPieces(path, m_limits.maxBytes, [&](QByteArrayView piece) {
         if (m_stop)
             return false;
@@ -117,6 +125,7 @@ void TextLoadJob::run(FileReader &files, const QString &path)
         if (scan.lineCount() > m_limits.maxLines)
             return false;
         bytes.append(piece);
+        hash.add(piece);
         m_bytesRead += piece.size();
         return true;
     });
@@ -129,16 +138,20 @@ void TextLoadJob::run(FileReader &files, const QString &path)
     else if (contents.error != 0)
         finish(TextLoadOutcome::Unreadable, std::nullopt, contents.error);
     else
-        finish(TextLoadOutcome::Loaded, TextLines::fromBytes(std::move(bytes), encoding, scan.lineCount()));
+        finish(TextLoadOutcome::Loaded, TextLines::fromBytes(std::move(bytes), encoding, scan.lineCount()), 0,
+               hash.result());
 }
 
-void TextLoadJob::finish(TextLoadOutcome outcome, std::optional<TextLines::Read> read, int error)
+void TextLoadJob::finish(TextLoadOutcome outcome, std::optional<TextLines::Read> read, int error,
+                         std::optional<quint64> contentHash)
 {
     const std::lock_guard lock(m_mutex);
     m_outcome = m_stop ? TextLoadOutcome::Stopped : outcome;
     m_error = error;
-    if (m_outcome == TextLoadOutcome::Loaded)
+    if (m_outcome == TextLoadOutcome::Loaded) {
         m_read = std::move(read);
+        m_contentHash = contentHash;
+    }
     m_workerDone = true;
     if (m_done)
         postDone();

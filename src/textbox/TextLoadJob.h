@@ -48,6 +48,9 @@ public:
     // system could not tell), so that a save can tell whether another program changed it since;
     // and after Unreadable, the file services' error number.
     std::optional<FileStamp> stamp() const;
+    // After Loaded: the hash of the bytes read (ContentHash), by which a save tells whether a
+    // file whose status another program changed still holds them.
+    std::optional<quint64> contentHash() const;
     int error() const;
     // How far the read has come, in percent of the file's size when it began.
     int percentRead() const;
@@ -58,7 +61,8 @@ public:
 private:
     explicit TextLoadJob(TextLoadLimits limits);
     void run(FileReader &files, const QString &path);
-    void finish(TextLoadOutcome outcome, std::optional<TextLines::Read> read = std::nullopt, int error = 0);
+    void finish(TextLoadOutcome outcome, std::optional<TextLines::Read> read = std::nullopt, int error = 0,
+                std::optional<quint64> contentHash = std::nullopt);
     // Under m_mutex: runs m_done on the window's thread soon.
     void postDone();
 
@@ -70,6 +74,7 @@ private:
     TextLoadOutcome m_outcome = TextLoadOutcome::Running;
     std::optional<TextLines::Read> m_read;
     std::optional<FileStamp> m_stamp;
+    std::optional<quint64> m_contentHash;
     int m_error = 0;
     bool m_workerDone = false;
     std::function<void()> m_done;

@@ -55,6 +55,11 @@ enum class Outside {
     RewritesKeepingTimes,
     // Puts another file of the same size and times in its place (rsync -t, cp -p).
     ReplacesKeepingSizeAndTimes,
+    // Rewrites it keeping its times, then changes its mode, its group or gives it a second name:
+    // each moves the status-change time for a reason of its own.
+    RewritesKeepingTimesThenChmods,
+    RewritesKeepingTimesThenChgrps,
+    RewritesKeepingTimesThenLinks,
 };
 
 } // namespace
@@ -119,6 +124,9 @@ void EditorSaveTest::aChangeOnDiskIsNeverSavedOverUnasked_data()
         {"removed", Outside::Removes, DiskChange::Removed},
         {"rewritten, its times set back", Outside::RewritesKeepingTimes, DiskChange::Changed},
         {"replaced by a file of the same size and times", Outside::ReplacesKeepingSizeAndTimes, DiskChange::Replaced},
+        {"rewritten, its times set back, its mode changed", Outside::RewritesKeepingTimesThenChmods, DiskChange::Changed},
+        {"rewritten, its times set back, its group changed", Outside::RewritesKeepingTimesThenChgrps, DiskChange::Changed},
+        {"rewritten, its times set back, a name added", Outside::RewritesKeepingTimesThenLinks, DiskChange::Changed},
     };
     for (const auto &[name, outside, change] : changes) {
         QTest::addRow("%s, Yes saves", name) << outside << change << true;
@@ -151,13 +159,22 @@ void EditorSaveTest::aChangeOnDiskIsNeverSavedOverUnasked()
     case Outside::Removes:
         QVERIFY(::unlink(encodedPath.constData()) == 0);
         break;
-    case Outside::RewritesKeepingTimes: {
+    case Outside::RewritesKeepingTimes:
+    case Outside::RewritesKeepingTimesThenChmods:
+    case Outside::RewritesKeepingTimesThenChgrps:
+    case Outside::RewritesKeepingTimesThenLinks: {
         const struct stat old = lstatOf(path);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QCOMPARE(file.write("FIRST\n"), 6);
         file.close();
         setTimes(path, old);
+        if (outside == Outside::RewritesKeepingTimesThenChmods)
+            QVERIFY(::chmod(encodedPath.constData(), 0600) == 0);
+        else if (outside == Outside::RewritesKeepingTimesThenChgrps)
+            QVERIFY(::chown(encodedPath.constData(), uid_t(-1), ::getegid() == 0 ? 65534 : ::getegid()) == 0);
+        else if (outside == Outside::RewritesKeepingTimesThenLinks)
+            QVERIFY(::link(encodedPath.constData(), PathCodec::encode(f->path(QStringLiteral("second.txt"))).constData()) == 0);
         break;
     }
     case Outside::ReplacesKeepingSizeAndTimes: {

@@ -32,6 +32,7 @@ public:
     TextFormat format() const { return m_format; }
     // Once ended: the file as it was when the read began; after Unreadable, why (TextLoadJob).
     std::optional<FileStamp> stamp() const { return m_job->stamp(); }
+    std::optional<quint64> contentHash() const { return m_job->contentHash(); }
     int error() const { return m_job->error(); }
 
 Q_SIGNALS:
