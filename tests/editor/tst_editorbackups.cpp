@@ -78,6 +78,10 @@ private Q_SLOTS:
 
     void aKilledSavesBackupIsOfferedAtTheNextLoad_data();
     void aKilledSavesBackupIsOfferedAtTheNextLoad();
+    void aBackupIsOfferedForItsOwnFileAlone_data();
+    void aBackupIsOfferedForItsOwnFileAlone();
+    void aLineWrittenWhileTheQuestionIsOpenStays_data();
+    void aLineWrittenWhileTheQuestionIsOpenStays();
     void oldBackupsDoNotPileUp();
     void anotherUsersFileIsNoBackup();
     void rootWithTheUsersHomeKeepsTheCacheTheUsers_data();
@@ -168,6 +172,75 @@ void EditorBackupsTest::aKilledSavesBackupIsOfferedAtTheNextLoad()
     f->type(QStringLiteral("more"));
     QVERIFY(f->window()->SaveDocument());
     QCOMPARE(backups(), QStringList());
+}
+
+void EditorBackupsTest::aBackupIsOfferedForItsOwnFileAlone_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("another file took its inode number") << "other.txt";
+    QTest::newRow("a new file of the same name took it") << "big.txt";
+}
+
+// A killed save kept big.txt's old text; big.txt then went, and the next file made got its
+// inode number (ext4 hands a freed one on at once): loading that file offers nothing.
+void EditorBackupsTest::aBackupIsOfferedForItsOwnFileAlone()
+{
+    QFETCH(QString, name);
+    QVERIFY(!saveKilledAt("writing").isEmpty());
+    QCOMPARE(backups().size(), 1);
+    const ino_t inode = lstatOf(f->path(QStringLiteral("big.txt"))).st_ino;
+    QVERIFY(QFile::remove(f->path(QStringLiteral("big.txt"))));
+    QVERIFY(QFile::remove(f->path(QStringLiteral("hard.txt"))));
+    const QByteArray text("another file's own text\n");
+    QString path;
+    for (int tries = 0; tries < 50 && path.isEmpty(); ++tries) {
+        const QString made = f->dir.createFile(name, text);
+        if (lstatOf(made).st_ino == inode)
+            path = made;
+        else
+            QVERIFY(QFile::rename(made, f->path(QStringLiteral("aside %1.txt").arg(tries))));
+    }
+    if (path.isEmpty())
+        QSKIP("this filesystem never gave the inode number to a new file");
+
+    QVERIFY(f->load(path));
+    QVERIFY(f->dialogs().messages().isEmpty());
+    QCOMPARE(f->dir.read(name), text);
+    QCOMPARE(f->box()->lines().lineCount(), 2);
+}
+
+void EditorBackupsTest::aLineWrittenWhileTheQuestionIsOpenStays_data()
+{
+    QTest::addColumn<bool>("yesAgain");
+    QTest::newRow("asked again, left") << false;
+    QTest::newRow("asked again, put back") << true;
+}
+
+// Another program appends a line to the file while "was being saved" is asked: Yes does not
+// write the kept text over it unseen, the question comes again for the file as it is now.
+void EditorBackupsTest::aLineWrittenWhileTheQuestionIsOpenStays()
+{
+    QFETCH(bool, yesAgain);
+    const QByteArray old = saveKilledAt("writing");
+    QVERIFY(!old.isEmpty());
+    const QString path = f->path(QStringLiteral("big.txt"));
+    const QByteArray left = f->dir.read(QStringLiteral("big.txt"));
+    QVERIFY(left != old);
+    const QByteArray line("a line another program wrote\n");
+    f->dialogs().whileNextMessageIsOpen([&] {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append) && file.write(line) == line.size());
+    });
+    f->dialogs().answerMessage(MessageAnswer::Yes);
+    f->dialogs().answerMessage(yesAgain ? MessageAnswer::Yes : MessageAnswer::No);
+
+    QVERIFY(f->load(path));
+    QCOMPARE(f->dialogs().messages().size(), 2);
+    QCOMPARE(f->dialogs().messages().at(1).text, f->dialogs().messages().at(0).text);
+    const QByteArray now = f->dir.read(QStringLiteral("big.txt"));
+    QVERIFY(now == (yesAgain ? old : left + line));
+    QVERIFY(f->dir.read(QStringLiteral("hard.txt")) == now);
+    QCOMPARE(backups().size(), yesAgain ? 0 : 1);
 }
 
 // Backups of files never loaded again go after a month; a backup never finished goes once no
