@@ -139,6 +139,8 @@ private Q_SLOTS:
     void backupFolder();
     void onlyOurLeftoversGo();
     void piecesAreWrittenWholeAndStamped();
+    void appendDuringAWriteInPlaceIsKept_data();
+    void appendDuringAWriteInPlaceIsKept();
     void flagsStay_data();
     void flagsStay();
     void appendOnlyAndImmutableStayRefused_data();
@@ -372,6 +374,53 @@ void FileIdentityTest::piecesAreWrittenWholeAndStamped()
     QVERIFY(replaced.written->sameContentsAs(FileStamp::of(link).value()));
     QVERIFY(!FileStamp::of(link)->link);
     QVERIFY(m_dir->read(QStringLiteral("new.txt")) == data);
+}
+
+void FileIdentityTest::appendDuringAWriteInPlaceIsKept_data()
+{
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<QByteArray>("now");
+    const QByteArray old = text("old", 100'000);
+    QTest::newRow("new text shorter") << old << text("new", 30'000);
+    QTest::newRow("new text one byte longer") << old << text("new", old.size() + 1).left(old.size() + 1);
+    QTest::newRow("19 bytes grown to 4 MiB") << QByteArray("nineteen bytes old\n") << text("new", 4 << 20);
+}
+
+// Another program appends a line while a file of two names is written in place (right after
+// its first piece): the old text goes back with the line after it, first byte to last, and the
+// write ends as one that found the file changed.
+void FileIdentityTest::appendDuringAWriteInPlaceIsKept()
+{
+    QFETCH(QByteArray, old);
+    QFETCH(QByteArray, now);
+    const QString path = m_dir->createFile(QStringLiteral("log.txt"), old);
+    QVERIFY(::link(PathCodec::encode(path).constData(), PathCodec::encode(m_dir->filePath(QStringLiteral("hard.txt"))).constData()) == 0);
+    const std::optional<FileStamp> loaded = FileStamp::of(path);
+    QVERIFY(loaded);
+    const QByteArray appended("APPENDED BY OTHER PROGRAM\n");
+    int appends = 0;
+    m_files.setWriteSteps([&](const char *step) {
+        if (qstrcmp(step, "writing") != 0)
+            return;
+        const int fd = ::open(PathCodec::encode(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd >= 0 && ::write(fd, appended.constData(), size_t(appended.size())) == appended.size())
+            ++appends;
+        if (fd >= 0)
+            ::close(fd);
+    });
+    FilePieces pieces = piecesOf(now, 64 * 1024);
+    pieces.check = [&loaded](const FileStamp &found) { return found.sameContentsAs(*loaded); };
+
+    const WriteResult result = m_files.writeFilePieces(path, pieces, LinkAtPath::Follow);
+    m_files.setWriteSteps(nullptr);
+    QCOMPARE(appends, 1);
+    QVERIFY(result.changed);
+    QVERIFY(result.error != 0);
+    const QByteArray left = m_dir->read(QStringLiteral("log.txt"));
+    QCOMPARE(left.mid(old.size()), appended);
+    QVERIFY(left == old + appended);
+    QVERIFY(m_dir->read(QStringLiteral("hard.txt")) == old + appended);
+    QCOMPARE(backups(), QStringList());
 }
 
 void FileIdentityTest::flagsStay_data()
