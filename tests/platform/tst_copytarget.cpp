@@ -34,6 +34,13 @@ QString modeOf(const QString &path)
                                                        : QString();
 }
 
+// "uid:gid" of the file at path.
+QString ownerOf(const QString &path)
+{
+    struct stat st;
+    return ::lstat(encoded(path).constData(), &st) == 0 ? QStringLiteral("%1:%2").arg(st.st_uid).arg(st.st_gid) : QString();
+}
+
 // What work returns (0..255), run with the file-creation mask in a process of user's own (root:
 // this one's); -1 where it could not be run.
 int runAs(uid_t user, mode_t mask, const std::function<int()> &work)
@@ -100,24 +107,30 @@ void TestCopyTarget::cleanup()
 void TestCopyTarget::modeIsWhatCpGives_data()
 {
     QTest::addColumn<uint>("user");
+    QTest::addColumn<uint>("owner"); // of the folder and the files in it
     QTest::addColumn<int>("sourceMode");
     QTest::addColumn<int>("targetMode"); // -1: no target yet
     QTest::addColumn<int>("mask");
     QTest::addColumn<int>("mode");
     for (const uint user : {0u, uint(nobody)}) {
         const char *who = user == 0 ? "root" : "another user";
-        QTest::addRow("%s, new file, umask 022", who) << user << 0640 << -1 << 022 << 0640;
-        QTest::addRow("%s, new file, umask 077", who) << user << 0640 << -1 << 077 << 0600;
-        QTest::addRow("%s, new file of 0644, umask 077", who) << user << 0644 << -1 << 077 << 0600;
-        QTest::addRow("%s, new program, umask 027", who) << user << 0755 << -1 << 027 << 0750;
-        QTest::addRow("%s, a 0600 file replaced", who) << user << 0644 << 0600 << 022 << 0600;
-        QTest::addRow("%s, a 0664 file replaced, umask 077", who) << user << 0600 << 0664 << 077 << 0664;
+        QTest::addRow("%s, new file, umask 022", who) << user << user << 0640 << -1 << 022 << 0640;
+        QTest::addRow("%s, new file, umask 077", who) << user << user << 0640 << -1 << 077 << 0600;
+        QTest::addRow("%s, new file of 0644, umask 077", who) << user << user << 0644 << -1 << 077 << 0600;
+        QTest::addRow("%s, new program, umask 027", who) << user << user << 0755 << -1 << 027 << 0750;
+        QTest::addRow("%s, a 0600 file replaced", who) << user << user << 0644 << 0600 << 022 << 0600;
+        QTest::addRow("%s, a 0664 file replaced, umask 077", who) << user << user << 0600 << 0664 << 077 << 0664;
     }
+    // Root pasting into a user's folder (sudo keeping the user's folder open).
+    const uint root = 0;
+    QTest::newRow("root, the user's 0600 file replaced") << root << uint(nobody) << 0644 << 0600 << 022 << 0600;
+    QTest::newRow("root, a new file in the user's folder, umask 077") << root << uint(nobody) << 0644 << -1 << 077 << 0600;
 }
 
 void TestCopyTarget::modeIsWhatCpGives()
 {
     QFETCH(uint, user);
+    QFETCH(uint, owner);
     QFETCH(int, sourceMode);
     QFETCH(int, targetMode);
     QFETCH(int, mask);
@@ -139,13 +152,14 @@ void TestCopyTarget::modeIsWhatCpGives()
         }
     }
     for (const QString &path : owned)
-        QVERIFY(::chown(encoded(path).constData(), user, user) == 0);
+        QVERIFY(::chown(encoded(path).constData(), owner, owner) == 0);
 
     QCOMPARE(runAs(user, mode_t(mask), [&] { return PosixFileServices().copyFile(source, ours); }), 0);
     QCOMPARE(runAs(user, mode_t(mask), [&] { return cp(source, theirs); }), 0);
     QCOMPARE(m_dir->read(QStringLiteral("u/ours.txt")), QByteArray("new\n"));
     QCOMPARE(modeOf(ours), modeOf(theirs));
     QCOMPARE(modeOf(ours), QStringLiteral("%1").arg(mode, 4, 8, QLatin1Char('0')));
+    QCOMPARE(ownerOf(ours), ownerOf(theirs));
 }
 
 void TestCopyTarget::linkOfRootsOwnIsFollowed_data()
