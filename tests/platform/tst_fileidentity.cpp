@@ -380,27 +380,32 @@ void FileIdentityTest::appendDuringAWriteInPlaceIsKept_data()
 {
     QTest::addColumn<QByteArray>("old");
     QTest::addColumn<QByteArray>("now");
+    QTest::addColumn<QByteArray>("step"); // when the other program appends
     const QByteArray old = text("old", 100'000);
-    QTest::newRow("new text shorter") << old << text("new", 30'000);
-    QTest::newRow("new text one byte longer") << old << text("new", old.size() + 1).left(old.size() + 1);
-    QTest::newRow("19 bytes grown to 4 MiB") << QByteArray("nineteen bytes old\n") << text("new", 4 << 20);
+    const QByteArray writing("writing");
+    QTest::newRow("new text shorter") << old << text("new", 30'000) << writing;
+    QTest::newRow("new text one byte longer") << old << text("new", old.size() + 1).left(old.size() + 1) << writing;
+    QTest::newRow("19 bytes grown to 4 MiB") << QByteArray("nineteen bytes old\n") << text("new", 4 << 20) << writing;
+    // While the old text was copied to the backup, before anything was written.
+    QTest::newRow("during the backup") << old << text("new", 200'000) << QByteArray("backed-up");
 }
 
 // Another program appends a line while a file of two names is written in place (right after
-// its first piece): the old text goes back with the line after it, first byte to last, and the
-// write ends as one that found the file changed.
+// its first piece, or while its old text went to the backup): the file ends as the old text
+// with the line after it, first byte to last, and the write as one that found it changed.
 void FileIdentityTest::appendDuringAWriteInPlaceIsKept()
 {
     QFETCH(QByteArray, old);
     QFETCH(QByteArray, now);
+    QFETCH(QByteArray, step);
     const QString path = m_dir->createFile(QStringLiteral("log.txt"), old);
     QVERIFY(::link(PathCodec::encode(path).constData(), PathCodec::encode(m_dir->filePath(QStringLiteral("hard.txt"))).constData()) == 0);
     const std::optional<FileStamp> loaded = FileStamp::of(path);
     QVERIFY(loaded);
     const QByteArray appended("APPENDED BY OTHER PROGRAM\n");
     int appends = 0;
-    m_files.setWriteSteps([&](const char *step) {
-        if (qstrcmp(step, "writing") != 0)
+    m_files.setWriteSteps([&](const char *at) {
+        if (step != at)
             return;
         const int fd = ::open(PathCodec::encode(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
         if (fd >= 0 && ::write(fd, appended.constData(), size_t(appended.size())) == appended.size())
