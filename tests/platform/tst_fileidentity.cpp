@@ -139,6 +139,8 @@ private Q_SLOTS:
     void backupFolder();
     void onlyOurLeftoversGo();
     void piecesAreWrittenWholeAndStamped();
+    void theGatheringWriteLooksLastToo_data();
+    void theGatheringWriteLooksLastToo();
     void appendDuringAWriteInPlaceIsKept_data();
     void appendDuringAWriteInPlaceIsKept();
     void flagsStay_data();
@@ -374,6 +376,32 @@ void FileIdentityTest::piecesAreWrittenWholeAndStamped()
     QVERIFY(replaced.written->sameContentsAs(FileStamp::of(link).value()));
     QVERIFY(!FileStamp::of(link)->link);
     QVERIFY(m_dir->read(QStringLiteral("new.txt")) == data);
+}
+
+void FileIdentityTest::theGatheringWriteLooksLastToo_data()
+{
+    QTest::addColumn<bool>("same");
+    QTest::newRow("the file as it was looked at: written") << true;
+    QTest::newRow("changed since: left as it is") << false;
+}
+
+// The services' own way of writing pieces (gathered, then written whole), which doubles and
+// other services fall back on, keeps the caller's last look.
+void FileIdentityTest::theGatheringWriteLooksLastToo()
+{
+    QFETCH(bool, same);
+    const QString path = m_dir->createFile(QStringLiteral("notes.txt"), "old notes\n");
+    const std::optional<FileStamp> looked = FileStamp::of(path);
+    QVERIFY(looked);
+    if (!same)
+        m_dir->createFile(QStringLiteral("notes.txt"), "another program's notes\n");
+    FilePieces pieces = piecesOf("new notes\n", 4);
+    pieces.check = [&looked](const FileStamp &found) { return found.sameContentsAs(*looked); };
+
+    const WriteResult result = m_files.FileServices::writeFilePieces(path, pieces, LinkAtPath::Follow);
+    QCOMPARE(result.changed, !same);
+    QCOMPARE(result.error == 0, same);
+    QCOMPARE(m_dir->read(QStringLiteral("notes.txt")), same ? QByteArray("new notes\n") : QByteArray("another program's notes\n"));
 }
 
 void FileIdentityTest::appendDuringAWriteInPlaceIsKept_data()
