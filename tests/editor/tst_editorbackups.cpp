@@ -10,8 +10,10 @@
 #include "platform/PathCodec.h"
 #include "platform/SaveBackups.h"
 #include "support/TestCase.h"
+#include "support/TmpfsMount.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -61,8 +63,8 @@ class EditorBackupsTest : public TestCase
     QStringList backups() const { return QDir(backupFolder()).entryList(QDir::Files); }
 
     // The old text of big.txt (of two names, so saved in place) and the save of an edit of it
-    // killed at step, as a crash there would end it.
-    QByteArray saveKilledAt(const QByteArray &step);
+    // killed at step, as a crash there would end it; in folder, where one is given.
+    QByteArray saveKilledAt(const QByteArray &step, const QString &folder = QString());
 
 private Q_SLOTS:
     void init()
@@ -78,19 +80,24 @@ private Q_SLOTS:
 
     void aKilledSavesBackupIsOfferedAtTheNextLoad_data();
     void aKilledSavesBackupIsOfferedAtTheNextLoad();
+    void aBackupIsOfferedForItsOwnFileAlone_data();
+    void aBackupIsOfferedForItsOwnFileAlone();
+    void aLineWrittenWhileTheQuestionIsOpenStays_data();
+    void aLineWrittenWhileTheQuestionIsOpenStays();
     void oldBackupsDoNotPileUp();
     void anotherUsersFileIsNoBackup();
     void rootWithTheUsersHomeKeepsTheCacheTheUsers_data();
     void rootWithTheUsersHomeKeepsTheCacheTheUsers();
 };
 
-QByteArray EditorBackupsTest::saveKilledAt(const QByteArray &step)
+QByteArray EditorBackupsTest::saveKilledAt(const QByteArray &step, const QString &folder)
 {
     QByteArray old;
     for (int line = 0; old.size() < (2 << 20); ++line)
         old += "old line " + QByteArray::number(line) + "\n";
-    const QString path = f->dir.createFile(QStringLiteral("big.txt"), old);
-    if (::link(encoded(path).constData(), encoded(f->path(QStringLiteral("hard.txt"))).constData()) != 0)
+    const QString in = folder.isEmpty() ? QString() : folder + u'/';
+    const QString path = f->dir.createFile(in + QStringLiteral("big.txt"), old);
+    if (::link(encoded(path).constData(), encoded(f->path(in + QStringLiteral("hard.txt"))).constData()) != 0)
         return QByteArray();
     const pid_t child = ::fork();
     if (child == 0) {
@@ -168,6 +175,96 @@ void EditorBackupsTest::aKilledSavesBackupIsOfferedAtTheNextLoad()
     f->type(QStringLiteral("more"));
     QVERIFY(f->window()->SaveDocument());
     QCOMPARE(backups(), QStringList());
+}
+
+void EditorBackupsTest::aBackupIsOfferedForItsOwnFileAlone_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("newVolume");
+    QTest::newRow("another file took its inode number") << "other.txt" << false;
+    QTest::newRow("a new file of the same name took it") << "big.txt" << false;
+    // A new tmpfs numbers its files from the start again, on the same device number.
+    QTest::newRow("the same name on a volume mounted again") << "vol/big.txt" << true;
+}
+
+// A killed save kept big.txt's old text; big.txt then went, and the next file made got its
+// device and inode number (ext4 hands a freed one on at once): loading that file offers nothing.
+void EditorBackupsTest::aBackupIsOfferedForItsOwnFileAlone()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, newVolume);
+    const QString folder = newVolume ? QStringLiteral("vol") : QString();
+    std::unique_ptr<TmpfsMount> volume;
+    if (newVolume) {
+        volume = std::make_unique<TmpfsMount>(f->dir.createDir(folder), QStringLiteral("16m"));
+        if (!volume->isMounted())
+            QSKIP(qPrintable(QStringLiteral("no tmpfs to mount: %1").arg(volume->error())));
+    }
+    QVERIFY(!saveKilledAt("writing", folder).isEmpty());
+    QCOMPARE(backups().size(), 1);
+    const QString big = f->path(newVolume ? QStringLiteral("vol/big.txt") : QStringLiteral("big.txt"));
+    const struct stat was = lstatOf(big);
+    const ino_t inode = was.st_ino;
+    if (newVolume) {
+        volume.reset();
+        volume = std::make_unique<TmpfsMount>(f->path(folder), QStringLiteral("16m"));
+        QVERIFY(volume->isMounted());
+    } else {
+        QVERIFY(QFile::remove(big));
+        QVERIFY(QFile::remove(f->path(QStringLiteral("hard.txt"))));
+    }
+    const QByteArray text("another file's own text\n");
+    QString path;
+    for (int tries = 0; tries < 50 && path.isEmpty(); ++tries) {
+        const QString made = f->dir.createFile(name, text);
+        if (lstatOf(made).st_ino == inode)
+            path = made;
+        else
+            QVERIFY(QFile::rename(made, QFileInfo(made).path() + QStringLiteral("/aside %1.txt").arg(tries)));
+    }
+    if (path.isEmpty())
+        QSKIP("this filesystem never gave the inode number to a new file");
+    if (lstatOf(path).st_dev != was.st_dev)
+        QSKIP("the volume mounted again got another device number");
+
+    QVERIFY(f->load(path));
+    QVERIFY(f->dialogs().messages().isEmpty());
+    QCOMPARE(f->dir.read(name), text);
+    QCOMPARE(f->box()->lines().lineCount(), 2);
+}
+
+void EditorBackupsTest::aLineWrittenWhileTheQuestionIsOpenStays_data()
+{
+    QTest::addColumn<bool>("yesAgain");
+    QTest::newRow("asked again, left") << false;
+    QTest::newRow("asked again, put back") << true;
+}
+
+// Another program appends a line to the file while "was being saved" is asked: Yes does not
+// write the kept text over it unseen, the question comes again for the file as it is now.
+void EditorBackupsTest::aLineWrittenWhileTheQuestionIsOpenStays()
+{
+    QFETCH(bool, yesAgain);
+    const QByteArray old = saveKilledAt("writing");
+    QVERIFY(!old.isEmpty());
+    const QString path = f->path(QStringLiteral("big.txt"));
+    const QByteArray left = f->dir.read(QStringLiteral("big.txt"));
+    QVERIFY(left != old);
+    const QByteArray line("a line another program wrote\n");
+    f->dialogs().whileNextMessageIsOpen([&] {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append) && file.write(line) == line.size());
+    });
+    f->dialogs().answerMessage(MessageAnswer::Yes);
+    f->dialogs().answerMessage(yesAgain ? MessageAnswer::Yes : MessageAnswer::No);
+
+    QVERIFY(f->load(path));
+    QCOMPARE(f->dialogs().messages().size(), 2);
+    QCOMPARE(f->dialogs().messages().at(1).text, f->dialogs().messages().at(0).text);
+    const QByteArray now = f->dir.read(QStringLiteral("big.txt"));
+    QVERIFY(now == (yesAgain ? old : left + line));
+    QVERIFY(f->dir.read(QStringLiteral("hard.txt")) == now);
+    QCOMPARE(backups().size(), yesAgain ? 0 : 1);
 }
 
 // Backups of files never loaded again go after a month; a backup never finished goes once no

@@ -139,6 +139,10 @@ private Q_SLOTS:
     void backupFolder();
     void onlyOurLeftoversGo();
     void piecesAreWrittenWholeAndStamped();
+    void theGatheringWriteLooksLastToo_data();
+    void theGatheringWriteLooksLastToo();
+    void appendDuringAWriteInPlaceIsKept_data();
+    void appendDuringAWriteInPlaceIsKept();
     void flagsStay_data();
     void flagsStay();
     void appendOnlyAndImmutableStayRefused_data();
@@ -372,6 +376,84 @@ void FileIdentityTest::piecesAreWrittenWholeAndStamped()
     QVERIFY(replaced.written->sameContentsAs(FileStamp::of(link).value()));
     QVERIFY(!FileStamp::of(link)->link);
     QVERIFY(m_dir->read(QStringLiteral("new.txt")) == data);
+}
+
+void FileIdentityTest::theGatheringWriteLooksLastToo_data()
+{
+    QTest::addColumn<bool>("same");
+    QTest::newRow("the file as it was looked at: written") << true;
+    QTest::newRow("changed since: left as it is") << false;
+}
+
+// The services' own way of writing pieces (gathered, then written whole), which doubles and
+// other services fall back on, keeps the caller's last look.
+void FileIdentityTest::theGatheringWriteLooksLastToo()
+{
+    QFETCH(bool, same);
+    const QString path = m_dir->createFile(QStringLiteral("notes.txt"), "old notes\n");
+    const std::optional<FileStamp> looked = FileStamp::of(path);
+    QVERIFY(looked);
+    if (!same)
+        m_dir->createFile(QStringLiteral("notes.txt"), "another program's notes\n");
+    FilePieces pieces = piecesOf("new notes\n", 4);
+    pieces.check = [&looked](const FileStamp &found) { return found.sameContentsAs(*looked); };
+
+    const WriteResult result = m_files.FileServices::writeFilePieces(path, pieces, LinkAtPath::Follow);
+    QCOMPARE(result.changed, !same);
+    QCOMPARE(result.error == 0, same);
+    QCOMPARE(m_dir->read(QStringLiteral("notes.txt")), same ? QByteArray("new notes\n") : QByteArray("another program's notes\n"));
+}
+
+void FileIdentityTest::appendDuringAWriteInPlaceIsKept_data()
+{
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<QByteArray>("now");
+    QTest::addColumn<QByteArray>("step"); // when the other program appends
+    const QByteArray old = text("old", 100'000);
+    const QByteArray writing("writing");
+    QTest::newRow("new text shorter") << old << text("new", 30'000) << writing;
+    QTest::newRow("new text one byte longer") << old << text("new", old.size() + 1).left(old.size() + 1) << writing;
+    QTest::newRow("19 bytes grown to 4 MiB") << QByteArray("nineteen bytes old\n") << text("new", 4 << 20) << writing;
+    // While the old text was copied to the backup, before anything was written.
+    QTest::newRow("during the backup") << old << text("new", 200'000) << QByteArray("backed-up");
+}
+
+// Another program appends a line while a file of two names is written in place (right after
+// its first piece, or while its old text went to the backup): the file ends as the old text
+// with the line after it, first byte to last, and the write as one that found it changed.
+void FileIdentityTest::appendDuringAWriteInPlaceIsKept()
+{
+    QFETCH(QByteArray, old);
+    QFETCH(QByteArray, now);
+    QFETCH(QByteArray, step);
+    const QString path = m_dir->createFile(QStringLiteral("log.txt"), old);
+    QVERIFY(::link(PathCodec::encode(path).constData(), PathCodec::encode(m_dir->filePath(QStringLiteral("hard.txt"))).constData()) == 0);
+    const std::optional<FileStamp> loaded = FileStamp::of(path);
+    QVERIFY(loaded);
+    const QByteArray appended("APPENDED BY OTHER PROGRAM\n");
+    int appends = 0;
+    m_files.setWriteSteps([&](const char *at) {
+        if (step != at)
+            return;
+        const int fd = ::open(PathCodec::encode(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd >= 0 && ::write(fd, appended.constData(), size_t(appended.size())) == appended.size())
+            ++appends;
+        if (fd >= 0)
+            ::close(fd);
+    });
+    FilePieces pieces = piecesOf(now, 64 * 1024);
+    pieces.check = [&loaded](const FileStamp &found) { return found.sameContentsAs(*loaded); };
+
+    const WriteResult result = m_files.writeFilePieces(path, pieces, LinkAtPath::Follow);
+    m_files.setWriteSteps(nullptr);
+    QCOMPARE(appends, 1);
+    QVERIFY(result.changed);
+    QVERIFY(result.error != 0);
+    const QByteArray left = m_dir->read(QStringLiteral("log.txt"));
+    QCOMPARE(left.mid(old.size()), appended);
+    QVERIFY(left == old + appended);
+    QVERIFY(m_dir->read(QStringLiteral("hard.txt")) == old + appended);
+    QCOMPARE(backups(), QStringList());
 }
 
 void FileIdentityTest::flagsStay_data()

@@ -3,6 +3,7 @@
 #include "settings/RegistryStore.h"
 #include "support/TestCase.h"
 #include "support/TestServices.h"
+#include "support/TmpfsMount.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,12 +13,15 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +52,36 @@ bool runAndKill(const std::function<void()> &work)
     return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
+// How a child process ended: its exit status, or -1 where it had to be killed after limitMs
+// (or could not be made).
+int exitOf(pid_t child, int limitMs)
+{
+    if (child <= 0)
+        return -1;
+    QElapsedTimer waited;
+    waited.start();
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (waited.elapsed() > limitMs) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            return -1;
+        }
+        QThread::msleep(10);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A lock file as its holder writes it, of a process that has ended (and so holds no flock).
+QByteArray lockOfAnEndedProcess()
+{
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    return QByteArray::number(ended) + "\ntst_settingslock\n" + QSysInfo::machineHostName().toUtf8() + '\n';
+}
+
 } // namespace
 
 class TestSettingsLock : public TestCase
@@ -65,6 +99,10 @@ private slots:
     void lockOfANumberTakenAgain();
     void qlockFileAndOursExcludeEachOther();
     void racingSavesAllSucceedAndAllStay();
+    void lockHandedOnAmongWritersIsWaitedFor_data();
+    void lockHandedOnAmongWritersIsWaitedFor();
+    void staleLockThatCannotBeRemovedFailsSoon_data();
+    void staleLockThatCannotBeRemovedFailsSoon();
     void leftoversOfAKilledSaveGoAtTheNextSave();
 
 private:
@@ -257,6 +295,153 @@ void TestSettingsLock::racingSavesAllSucceedAndAllStay()
         QCOMPARE(settings.value(QStringLiteral("Other/qsettings%1").arg(write)).toInt(), write);
     QCOMPARE(QDir(QFileInfo(m_ini).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("Panoptra.ini")});
+}
+
+void TestSettingsLock::lockHandedOnAmongWritersIsWaitedFor_data()
+{
+    QTest::addColumn<bool>("qlockFile");
+    QTest::newRow("our own lock") << false;
+    QTest::newRow("QLockFile (QSettings)") << true;
+}
+
+void TestSettingsLock::lockHandedOnAmongWritersIsWaitedFor()
+{
+    // Five other programs take the lock in turn, each holding it for 400 ms, the next one
+    // making its lock file as soon as the last is gone, while a save waits with its usual 1 s:
+    // each holder is a new one, though ext4 (this machine's /tmp) gives each lock file the inode
+    // number of the one before.
+    QFETCH(bool, qlockFile);
+    constexpr int writers = 5;
+    constexpr int holdMs = 400;
+    QTemporaryDir dir(QStringLiteral("/tmp/panoptra-lock-XXXXXX"));
+    QVERIFY(dir.isValid());
+    const QString ini = SettingsFiles::iniPath(dir.path());
+    QVERIFY(QDir().mkpath(QFileInfo(ini).path()));
+    const QString lockPath = ini + QStringLiteral(".lock");
+
+    // turn[k]: writer k may take the lock; held: the first writer has it.
+    int turn[writers + 1][2];
+    int held[2];
+    for (auto &pipe : turn)
+        QVERIFY(::pipe(pipe) == 0);
+    QVERIFY(::pipe(held) == 0);
+    QList<pid_t> children;
+    for (int writer = 0; writer < writers; ++writer) {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::alarm(30);
+            char go = 0;
+            if (::read(turn[writer][0], &go, 1) != 1)
+                ::_exit(2);
+            bool locked = false;
+            QLockFile theirs(lockPath);
+            LockFile ours(lockPath);
+            if (qlockFile)
+                locked = theirs.tryLock(5000);
+            else
+                locked = ours.lock(5000);
+            if (writer == 0)
+                (void)::write(held[1], "h", 1);
+            QThread::msleep(holdMs);
+            theirs.unlock();
+            ours.unlock();
+            (void)::write(turn[writer + 1][1], "g", 1);
+            ::_exit(locked ? 0 : 1);
+        }
+        children << child;
+    }
+    const auto ended = qScopeGuard([&children] {
+        for (pid_t child : children) {
+            if (child > 0) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, nullptr, 0);
+            }
+        }
+    });
+    QCOMPARE(::write(turn[0][1], "g", 1), ssize_t(1));
+    char first = 0;
+    QCOMPARE(::read(held[0], &first, 1), ssize_t(1));
+
+    RegistryStore store(ini);
+    QElapsedTimer timer;
+    timer.start();
+    const bool saved = store.SaveRegString(HKEY_CURRENT_USER, mainForm, backColor, QStringLiteral("6"));
+    const qint64 tookMs = timer.elapsed();
+    for (pid_t &child : children)
+        QCOMPARE(exitOf(std::exchange(child, 0), 10000), 0);
+    for (auto &pipe : turn) {
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+    }
+    ::close(held[0]);
+    ::close(held[1]);
+    QVERIFY2(saved, qPrintable(QStringLiteral("the save gave up after %1 ms").arg(tookMs)));
+    QCOMPARE(RegistryStore(ini).GetRegString(HKEY_CURRENT_USER, mainForm, backColor), QStringLiteral("6"));
+}
+
+void TestSettingsLock::staleLockThatCannotBeRemovedFailsSoon_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<uint>("saver");     // who saves
+    QTest::addColumn<uint>("lockOwner"); // whose the lock left behind is
+    QTest::newRow("a read-only config folder") << "read-only folder" << 65534u << 0u;
+    QTest::newRow("another user's lock in a shared sticky folder") << "sticky folder" << 65534u << 65533u;
+    QTest::newRow("a volume remounted read-only") << "read-only volume" << 0u << 0u;
+}
+
+void TestSettingsLock::staleLockThatCannotBeRemovedFailsSoon()
+{
+    // The lock of a program that has ended, which this user may not remove: no wait makes it go,
+    // so the save fails at once with the store's message, never spinning on it.
+    QFETCH(QString, where);
+    QFETCH(uint, saver);
+    QFETCH(uint, lockOwner);
+    if (::geteuid() != 0)
+        QSKIP("needs root: the folders and locks are made for other users");
+    // Not below the test's home, which only root may enter.
+    QTemporaryDir dir(QStringLiteral("/tmp/panoptra-stale-XXXXXX"));
+    QVERIFY(dir.isValid());
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+    const QString folder = dir.filePath(QStringLiteral("Panoptra"));
+    QVERIFY(QDir().mkpath(folder));
+    std::unique_ptr<TmpfsMount> volume;
+    if (where == QLatin1String("read-only volume")) {
+        volume = std::make_unique<TmpfsMount>(folder, QStringLiteral("1m"));
+        if (!volume->isMounted())
+            QSKIP(qPrintable(QStringLiteral("no tmpfs to mount: %1").arg(volume->error())));
+    }
+    const QString ini = folder + QStringLiteral("/Panoptra.ini");
+    const QString lockPath = ini + QStringLiteral(".lock");
+    const QByteArray before("[Software]\nPanoptra\\MainForm\\Form%20BackColor=1\n");
+    writeRaw(ini, before);
+    writeRaw(lockPath, lockOfAnEndedProcess());
+    QVERIFY(::chown(QFile::encodeName(ini).constData(), saver, saver) == 0);
+    QVERIFY(::chown(QFile::encodeName(lockPath).constData(), lockOwner, lockOwner) == 0);
+    if (where == QLatin1String("sticky folder"))
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
+    if (volume)
+        QVERIFY(volume->remountReadOnly());
+
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (saver != 0
+            && (::setgroups(0, nullptr) != 0 || ::setresgid(saver, saver, saver) != 0
+                || ::setresuid(saver, saver, saver) != 0))
+            ::_exit(2);
+        RegistryStore store(ini);
+        const bool saved = store.SaveRegString(HKEY_CURRENT_USER, mainForm, backColor, QStringLiteral("2"));
+        const bool told = store.saveFailedMessage().startsWith(QStringLiteral("The settings file could not be saved."));
+        ::_exit(!saved && told ? 0 : 1);
+    }
+    const int status = exitOf(child, 10000);
+    QVERIFY2(status != -1, "the save was still trying after 10 s");
+    QCOMPARE(status, 0);
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QStringLiteral("the save took %1 ms").arg(timer.elapsed())));
+    QCOMPARE(readAll(ini), before);
+    QVERIFY(QFileInfo::exists(lockPath));
 }
 
 void TestSettingsLock::leftoversOfAKilledSaveGoAtTheNextSave()

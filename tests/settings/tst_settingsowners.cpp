@@ -12,6 +12,7 @@
 #include <functional>
 
 #include <csignal>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -104,6 +105,7 @@ private slots:
     void linkAmongTheUsersOwnFilesIsFollowed();
     void rootSaveKeepsTheUsersFile();
     void rootMakesTheUsersFolderAndFileForThem();
+    void rootSaveOverAStrangersFileGivesItToTheUser();
     void homeThatIsALink_data();
     void homeThatIsALink();
     void rootKilledDuringASaveLeavesTheUsersLock();
@@ -231,18 +233,42 @@ void TestSettingsOwners::rootMakesTheUsersFolderAndFileForThem()
     QCOMPARE(RegistryStore(m_ini).GetRegString(HKEY_CURRENT_USER, mainForm, backColor), QStringLiteral("3"));
 }
 
+void TestSettingsOwners::rootSaveOverAStrangersFileGivesItToTheUser()
+{
+    // A third user put a file of theirs where the user's settings file goes: root's save makes
+    // the settings file the user's, and the stranger keeps no hold on it.
+    constexpr uid_t stranger = 65533;
+    writeRaw(m_ini, "[Software]\nPanoptra\\Menu\\mnuFav1=Planted\n");
+    QVERIFY(::chown(QFile::encodeName(m_ini).constData(), stranger, stranger) == 0);
+    QVERIFY(::chmod(QFile::encodeName(m_ini).constData(), 0666) == 0);
+
+    const mode_t mask = ::umask(022);
+    const bool saved = RegistryStore(m_ini).SaveRegString(HKEY_CURRENT_USER, mainForm, backColor, QStringLiteral("1"));
+    ::umask(mask);
+    QVERIFY(saved);
+    QCOMPARE(ownerOf(m_ini), (Owner{userId, groupId}));
+    QVERIFY(asTheUser([&] { return ::open(QFile::encodeName(m_ini).constData(), O_WRONLY) < 0; }, stranger, stranger));
+    QVERIFY(userReads(m_ini, QStringLiteral("1")));
+    QVERIFY(saveAsTheUser(m_ini, QStringLiteral("2")));
+    QVERIFY(userReads(m_ini, QStringLiteral("2")));
+}
+
 void TestSettingsOwners::homeThatIsALink_data()
 {
     QTest::addColumn<uint>("linkOwner");
+    QTest::addColumn<uint>("saver");
     QTest::addColumn<bool>("followed");
     // /home/u -> /disk/u, as machines with a data disk have it.
-    QTest::newRow("made by root") << 0u << true;
-    QTest::newRow("made by another user") << 65533u << false;
+    QTest::newRow("made by root") << 0u << uint(userId) << true;
+    QTest::newRow("made by another user") << 65533u << uint(userId) << false;
+    // Root follows its own link where it leads, as cp does.
+    QTest::newRow("made by root, root saves") << 0u << 0u << true;
 }
 
 void TestSettingsOwners::homeThatIsALink()
 {
     QFETCH(uint, linkOwner);
+    QFETCH(uint, saver);
     QFETCH(bool, followed);
     const QString disk = m_root->filePath(QStringLiteral("disk/u"));
     const QString homes = m_root->filePath(QStringLiteral("homes"));
@@ -254,7 +280,10 @@ void TestSettingsOwners::homeThatIsALink()
     QVERIFY(::lchown(QFile::encodeName(home).constData(), linkOwner, linkOwner) == 0);
     const QString ini = iniPath(home + QStringLiteral("/.config"));
 
-    QCOMPARE(saveAsTheUser(ini, QStringLiteral("42")), followed);
+    const bool saved = saver == 0
+        ? RegistryStore(ini).SaveRegString(HKEY_CURRENT_USER, mainForm, backColor, QStringLiteral("42"))
+        : saveAsTheUser(ini, QStringLiteral("42"));
+    QCOMPARE(saved, followed);
     if (followed) {
         QVERIFY(userReads(ini, QStringLiteral("42")));
         QCOMPARE(ownerOf(disk + QStringLiteral("/.config/Panoptra/Panoptra.ini")), (Owner{userId, groupId}));
