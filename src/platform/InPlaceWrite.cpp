@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace {
 
 using Posix::FileDescriptor;
@@ -103,8 +105,32 @@ bool InPlaceWrite::stillExpected(const FilePieces &pieces, int folder, const QBy
     return pieces.check(*found);
 }
 
-WriteResult InPlaceWrite::write(const FilePieces &pieces)
+WriteResult InPlaceWrite::write(const FilePieces &given)
 {
+    // The file is grown to the new length before the first piece: pieces that do not tell it
+    // are gathered first.
+    QByteArray gathered;
+    bool made = false;
+    bool gatheredGiven = false;
+    const FilePieces sized{[&gathered] { return qint64(gathered.size()); },
+                           [&]() -> std::optional<QByteArrayView> {
+                               if (!made)
+                                   return std::nullopt;
+                               return std::exchange(gatheredGiven, true) ? QByteArrayView() : QByteArrayView(gathered);
+                           },
+                           given.check};
+    const bool toldSize = given.size && given.size() >= 0;
+    if (!toldSize) {
+        for (std::optional<QByteArrayView> piece = given.next(); piece; piece = given.next()) {
+            if (piece->isEmpty()) {
+                made = true;
+                break;
+            }
+            gathered += *piece;
+        }
+    }
+    const FilePieces &pieces = toldSize ? given : sized;
+
     WriteResult result;
     const auto failed = [&result](int err) {
         result.error = err == ECANCELED ? FileErrors::PathFileAccess : FileErrors::fromErrno(err);

@@ -23,6 +23,7 @@ public:
     // link there is refused. path is how the caller named it, for the backup's record.
     InPlaceWrite(const QString &path, int folder, const QByteArray &name, const WritePolicy &policy);
 
+    // Pieces that do not tell their whole length are gathered first.
     WriteResult write(const FilePieces &pieces);
 
     // Writes every piece to fd from offset 0 on; written gets their length. 0, or the errno

@@ -409,13 +409,17 @@ void FileIdentityTest::appendDuringAWriteInPlaceIsKept_data()
     QTest::addColumn<QByteArray>("old");
     QTest::addColumn<QByteArray>("now");
     QTest::addColumn<QByteArray>("step"); // when the other program appends
+    QTest::addColumn<bool>("sized");      // the pieces tell their whole length beforehand
     const QByteArray old = text("old", 100'000);
     const QByteArray writing("writing");
-    QTest::newRow("new text shorter") << old << text("new", 30'000) << writing;
-    QTest::newRow("new text one byte longer") << old << text("new", old.size() + 1).left(old.size() + 1) << writing;
-    QTest::newRow("19 bytes grown to 4 MiB") << QByteArray("nineteen bytes old\n") << text("new", 4 << 20) << writing;
+    QTest::newRow("new text shorter") << old << text("new", 30'000) << writing << true;
+    QTest::newRow("new text one byte longer") << old << text("new", old.size() + 1).left(old.size() + 1) << writing
+                                              << true;
+    QTest::newRow("19 bytes grown to 4 MiB") << QByteArray("nineteen bytes old\n") << text("new", 4 << 20) << writing
+                                             << true;
+    QTest::newRow("longer, its length not told") << old << text("new", 200'000) << writing << false;
     // While the old text was copied to the backup, before anything was written.
-    QTest::newRow("during the backup") << old << text("new", 200'000) << QByteArray("backed-up");
+    QTest::newRow("during the backup") << old << text("new", 200'000) << QByteArray("backed-up") << true;
 }
 
 // Another program appends a line while a file of two names is written in place (right after
@@ -426,6 +430,7 @@ void FileIdentityTest::appendDuringAWriteInPlaceIsKept()
     QFETCH(QByteArray, old);
     QFETCH(QByteArray, now);
     QFETCH(QByteArray, step);
+    QFETCH(bool, sized);
     const QString path = m_dir->createFile(QStringLiteral("log.txt"), old);
     QVERIFY(::link(PathCodec::encode(path).constData(), PathCodec::encode(m_dir->filePath(QStringLiteral("hard.txt"))).constData()) == 0);
     const std::optional<FileStamp> loaded = FileStamp::of(path);
@@ -442,6 +447,8 @@ void FileIdentityTest::appendDuringAWriteInPlaceIsKept()
             ::close(fd);
     });
     FilePieces pieces = piecesOf(now, 64 * 1024);
+    if (!sized)
+        pieces.size = nullptr;
     pieces.check = [&loaded](const FileStamp &found) { return found.sameContentsAs(*loaded); };
 
     const WriteResult result = m_files.writeFilePieces(path, pieces, LinkAtPath::Follow);
