@@ -31,13 +31,14 @@ TextBox::TextBox(Clipboard &clipboard, QWidget *parent) : QAbstractScrollArea(pa
     measureFont();
     m_rows.reset(1);
     verticalScrollBar()->setSingleStep(1);
-    connect(&m_document, &TextBoxDocument::aboutToChange, this, &TextBox::releaseTexts);
-    connect(&m_document, &TextBoxDocument::contentsReplaced, this, &TextBox::changed);
+    m_document.addWatcher(this);
     connect(&m_document, &TextBoxDocument::contentsChange, this, &TextBox::contentsChange);
-    connect(&m_document, &TextBoxDocument::reset, this, &TextBox::showNewText);
 }
 
-TextBox::~TextBox() = default;
+TextBox::~TextBox()
+{
+    m_document.removeWatcher(this);
+}
 
 void TextBox::setLines(TextLines lines)
 {
@@ -45,7 +46,7 @@ void TextBox::setLines(TextLines lines)
     Q_EMIT cursorPositionChanged();
 }
 
-void TextBox::showNewText()
+void TextBox::textReset()
 {
     forgetLayouts();
     setTop({});

@@ -23,7 +23,7 @@ class QMimeData;
 // (TextBoxDocument, over TextLines, which keeps a file's lines as its bytes until they are
 // edited); the box shows it, keeps the caret, and turns keys, mouse and input methods into
 // the document's edits.
-class TextBox : public QAbstractScrollArea
+class TextBox : public QAbstractScrollArea, private TextBoxDocumentWatcher
 {
     Q_OBJECT
 
@@ -214,12 +214,12 @@ private:
     void placeCaretAfterEdit(qint64 position);
     // The layouts of the lines from..to let go of their texts, so that a long line changes in
     // place.
-    void releaseTexts(qint64 from, qint64 to);
-    void startDrag();
+    void aboutToChange(qint64 from, qint64 to) override;
     // The document changed: the layouts, rows and top line follow, assistive tools are told.
-    void changed(qint64 position, QStringView removed, QStringView added);
+    void contentsReplaced(qint64 position, QStringView removed, QStringView added) override;
     // The document holds a new text: shown from its start, the caret there.
-    void showNewText();
+    void textReset() override;
+    void startDrag();
     void copy();
     void cut();
     void paste();

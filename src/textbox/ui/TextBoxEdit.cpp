@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-void TextBox::changed(qint64 position, QStringView removed, QStringView added)
+void TextBox::contentsReplaced(qint64 position, QStringView removed, QStringView added)
 {
     const qsizetype firstLine = m_lines.lineAt(position);
     const qsizetype removedLines = removed.count(QLatin1Char('\n')) + 1;
@@ -60,7 +60,7 @@ void TextBox::placeCaretAfterEdit(qint64 position)
     caretMoved();
 }
 
-void TextBox::releaseTexts(qint64 from, qint64 to)
+void TextBox::aboutToChange(qint64 from, qint64 to)
 {
     const qsizetype lastLine = m_lines.lineAt(to);
     for (auto it = m_layouts.lower_bound(m_lines.lineAt(from)); it != m_layouts.end() && it->first <= lastLine; ++it)
