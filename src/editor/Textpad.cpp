@@ -4,8 +4,8 @@
 #include "editor/EditorState.h"
 #include "editor/FindEngine.h"
 #include "editor/HtmlPreview.h"
+#include "textbox/TextBoxLoad.h"
 #include "textbox/ui/TextBox.h"
-#include "textbox/ui/TextBoxLoad.h"
 #include "editor/TextpadDesign.h"
 #include "editor/ToolbarButton.h"
 #include "editor/frmFind.h"
@@ -81,11 +81,12 @@ Textpad::Textpad(Services &services, EditorState &state, HtmlPreview &html, QWid
     buildToolbar();
 
     m_txtNote->setObjectName(QStringLiteral("txtNote"));
+    m_txtNote->setDocument(&m_text);
     m_txtNote->setGeometry(Twips::rect(TextpadDesign::noteTwips()));
     // Lines wrap at the box's width: no horizontal bar.
     m_txtNote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_txtNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(m_txtNote, &TextBox::contentsChange, this,
+    connect(&m_text, &TextBoxDocument::contentsChange, this,
             [this](qint64, qint64 removed, qint64 added) { txtNote_Change(removed, added); });
 
     m_menus = std::make_unique<MenuTree>(TextpadDesign::menuTable(), menuBar(), this);
@@ -212,16 +213,11 @@ void Textpad::mnuOptionsToolbar_Click()
     m_menus->action(QStringLiteral("mnuOptionsToolbar"))->setChecked(!m_picToolbar->isHidden());
 }
 
-QString Textpad::text() const
-{
-    return m_txtNote->toPlainText();
-}
-
 void Textpad::txtNote_Change(qint64 charsRemoved, qint64 charsAdded)
 {
     // An undo or redo back to the text last loaded or saved leaves it unchanged.
     if (charsRemoved > 0 || charsAdded > 0)
-        m_state.textChanged = m_txtNote->isModified();
+        m_state.textChanged = m_text.isModified();
 }
 
 void Textpad::showCaption()
@@ -236,7 +232,7 @@ void Textpad::LoadTextFile(const QString &path, std::function<void(bool loaded)>
         m_load->stop();
     m_document.offerKeptText(path);
     const QString caption = path.toUpper();
-    m_load = std::make_unique<TextBoxLoad>(*m_txtNote, m_services.files.reader(), path, TextDocument::loadLimits);
+    m_load = std::make_unique<TextBoxLoad>(m_text, m_services.files.reader(), path, TextDocument::loadLimits);
     m_loadPath = path;
     m_loadDone = std::move(done);
     const auto showProgress = [this, caption](int percent) {
@@ -295,11 +291,11 @@ bool Textpad::SaveTextFile(const QString &path, std::optional<TextEncoding> enco
     bool written = false;
     {
         const WaitCursor wait;
-        written = m_document.write(path, m_txtNote->lines(), TextDocument::LinkAtPath::WriteThrough, encoding);
+        written = m_document.write(path, m_text.lines(), TextDocument::LinkAtPath::WriteThrough, encoding);
     }
     if (!written)
         return false;
-    m_txtNote->setModified(false);
+    m_text.setModified(false);
     m_state.textChanged = false;
     return true;
 }
@@ -307,7 +303,7 @@ bool Textpad::SaveTextFile(const QString &path, std::optional<TextEncoding> enco
 bool Textpad::WriteTextToFile(const QString &path)
 {
     const WaitCursor wait;
-    return m_document.write(path, m_txtNote->lines(), TextDocument::LinkAtPath::Replace);
+    return m_document.write(path, m_text.lines(), TextDocument::LinkAtPath::Replace);
 }
 
 std::optional<QString> Textpad::askSaveName()
@@ -322,7 +318,7 @@ bool Textpad::StartNewDocument()
 {
     if (!mayDropText())
         return false;
-    m_txtNote->setPlainText(QString());
+    m_text.setPlainText(QString());
     m_document.makeUntitled();
     showCaption();
     m_state.textChanged = false;
@@ -382,7 +378,7 @@ bool Textpad::mnuFileSaveAs_Click()
     if (!name)
         return false;
     // A text its own encoding cannot hold may go out as UTF-8, if the user wants it so.
-    const std::optional<TextEncoding> encoding = m_document.encodingForSaveAs(m_txtNote->lines());
+    const std::optional<TextEncoding> encoding = m_document.encodingForSaveAs(m_text.lines());
     if (!encoding)
         return false;
     const bool saved = SaveTextFile(*name, *encoding);
@@ -476,7 +472,7 @@ void Textpad::FindNextMatch()
 {
     FindState &find = m_state.find;
     const qsizetype caret = m_txtNote->selectionStart();
-    if (const std::optional<qint64> match = FindEngine::nextMatch(m_txtNote->lines(), caret, find)) {
+    if (const std::optional<qint64> match = FindEngine::nextMatch(m_text.lines(), caret, find)) {
         m_txtNote->select(*match, *match + find.FindWhat.size());
     } else {
         m_services.dialogs.message(QStringLiteral("Cannot find \"") + find.FindWhat + QLatin1Char('"'));

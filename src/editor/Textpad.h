@@ -5,6 +5,7 @@
 #include "editor/TextDocument.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/SharedWindow.h"
+#include "textbox/TextBoxDocument.h"
 
 #include <QMainWindow>
 
@@ -22,9 +23,11 @@ class ToolbarButton;
 struct EditorState;
 struct Services;
 
-// The editor window: one document in the text box txtNote, the toolbar strip picToolbar and
-// the menus of its own. The window's fixed design has no layout: every control keeps its
-// place. Its commands are plain methods; the menus and the toolbar call them.
+// The editor window: one text, which the text box txtNote shows and edits, the toolbar strip
+// picToolbar and the menus of its own. The window owns the text; the box views it, and the
+// load, the save, Find and Save As's choice of encoding read it, never the box. The window's
+// fixed design has no layout: every control keeps its place. Its commands are plain methods;
+// the menus and the toolbar call them.
 class Textpad : public QMainWindow, public HtmlMenuHost
 {
     Q_OBJECT
@@ -87,9 +90,11 @@ public:
     EditCommands &edit() { return m_edit; }
     TextDocument &document() { return m_document; }
     const TextDocument &document() const override { return m_document; }
+    // The text being edited, which txtNote shows.
+    TextBoxDocument &textDocument() { return m_text; }
     const MenuTree &menus() const { return *m_menus; }
-    // The text as the box holds it, line breaks as "\n", every character kept.
-    QString text() const;
+    // The text, line breaks as "\n", every character kept.
+    QString text() const { return m_text.toPlainText(); }
     TextBox *txtNote() const { return m_txtNote; }
     QWidget *picToolbar() const { return m_picToolbar; }
 
@@ -117,6 +122,7 @@ private:
     EditorState &m_state;
     HtmlPreview &m_html;
     TextDocument m_document;
+    TextBoxDocument m_text;
     // The window's one file dialog (CMDialog1), shared by its open and save dialogs and kept
     // while the window is loaded.
     FileDialogRequest m_dialog;

@@ -63,6 +63,7 @@ private Q_SLOTS:
     void unchangedLoadAndSaveGiveTheSameBytes();
     void anEditChangesOnlyTheLinesItTouches_data();
     void anEditChangesOnlyTheLinesItTouches();
+    void anEditOfTheWindowsTextShowsInTheBoxAndIsSaved();
     void loadThatCannotReadChangesNothing_data();
     void loadThatCannotReadChangesNothing();
     void saveWritesTheRealFileNotTheCaption();
@@ -217,6 +218,34 @@ void EditorDocumentTest::anEditChangesOnlyTheLinesItTouches()
     QVERIFY(f->changed());
     f->window()->mnuFileSave_Click();
     QCOMPARE(f->dir.read(QStringLiteral("mixed.txt")), saved);
+}
+
+void EditorDocumentTest::anEditOfTheWindowsTextShowsInTheBoxAndIsSaved()
+{
+    const QString path = f->dir.createFile(QStringLiteral("notes.txt"), "one\ntwo\nthree\n");
+    QVERIFY(f->load(path));
+    TextBoxDocument &text = f->window()->textDocument();
+    QCOMPARE(f->box()->document(), &text);
+    const qint64 inThree = text.lines().lineStart(2) + 2;
+    f->box()->setCursorPosition(inThree);
+    const int caretTop = f->box()->cursorRect(inThree).top();
+
+    // Changed through the window's text, not the box: the box shows it, its caret moved on
+    // with "three", a row lower.
+    text.replace(0, 3, u"ONE\nhalf");
+    QVERIFY(f->changed());
+    QCOMPARE(f->box()->toPlainText(), QStringLiteral("ONE\nhalf\ntwo\nthree\n"));
+    QCOMPARE(f->box()->position(), inThree + 5);
+    QVERIFY(f->box()->cursorRect(f->box()->position()).top() > caretTop);
+
+    f->window()->mnuFileSave_Click();
+    QCOMPARE(f->dir.read(QStringLiteral("notes.txt")), QByteArrayLiteral("ONE\nhalf\ntwo\nthree\n"));
+    QVERIFY(!f->changed());
+    // The box's undo takes back the edit it did not make; the text is then changed from the
+    // saved one again.
+    f->box()->undo();
+    QCOMPARE(f->window()->text(), QStringLiteral("one\ntwo\nthree\n"));
+    QVERIFY(f->changed());
 }
 
 void EditorDocumentTest::loadThatCannotReadChangesNothing_data()
