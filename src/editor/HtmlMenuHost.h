@@ -1,7 +1,7 @@
 #pragma once
 
 class QString;
-class TextDocument;
+class EditedFile;
 
 // What the HTML menu needs of the editor window: its document, its text written to a file of
 // its own, and the menu shown or hidden. The window implements it, so the menu's logic does
@@ -9,7 +9,7 @@ class TextDocument;
 class HtmlMenuHost
 {
 public:
-    virtual const TextDocument &document() const = 0;
+    virtual const EditedFile &document() const = 0;
     virtual bool WriteTextToFile(const QString &path) = 0;
     virtual void setHtmlMenuVisible(bool visible) = 0;
 

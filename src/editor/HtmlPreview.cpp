@@ -1,7 +1,7 @@
 #include "editor/HtmlPreview.h"
 
 #include "editor/HtmlMenuHost.h"
-#include "editor/TextDocument.h"
+#include "editor/EditedFile.h"
 #include "platform/Launchers.h"
 #include "platform/OpenEndings.h"
 #include "platform/PathCodec.h"
@@ -51,7 +51,7 @@ void HtmlPreview::ShowHtmlMenuForFile(HtmlMenuHost &editor, const QString &fileN
 
 void HtmlPreview::mnuHtmledit1_Click(HtmlMenuHost &editor)
 {
-    const TextDocument &document = editor.document();
+    const EditedFile &document = editor.document();
     // An untitled document has no folder to write the preview into.
     if (!isHtml(document.caption()) || document.isUntitled())
         return;

@@ -232,7 +232,7 @@ void Textpad::LoadTextFile(const QString &path, std::function<void(bool loaded)>
         m_load->stop();
     m_document.offerKeptText(path);
     const QString caption = path.toUpper();
-    m_load = std::make_unique<TextBoxLoad>(m_text, m_services.files.reader(), path, TextDocument::loadLimits);
+    m_load = std::make_unique<TextBoxLoad>(m_text, m_services.files.reader(), path, EditedFile::loadLimits);
     m_loadPath = path;
     m_loadDone = std::move(done);
     const auto showProgress = [this, caption](int percent) {
@@ -256,7 +256,7 @@ void Textpad::loadEnded(TextLoadOutcome outcome)
     QApplication::restoreOverrideCursor();
     setLoading(false);
     if (outcome == TextLoadOutcome::TooLarge)
-        m_services.dialogs.message(EditorMessages::fileTooLarge(TextDocument::maxFileSize, TextDocument::maxLines),
+        m_services.dialogs.message(EditorMessages::fileTooLarge(EditedFile::maxFileSize, EditedFile::maxLines),
                                    MessageIcon::Exclamation);
     // A file that is there but cannot be read says why; a missing name or a folder passes
     // silently, as it always has.
@@ -291,7 +291,7 @@ bool Textpad::SaveTextFile(const QString &path, std::optional<TextEncoding> enco
     bool written = false;
     {
         const WaitCursor wait;
-        written = m_document.write(path, m_text.lines(), TextDocument::LinkAtPath::WriteThrough, encoding);
+        written = m_document.write(path, m_text.lines(), EditedFile::LinkAtPath::WriteThrough, encoding);
     }
     if (!written)
         return false;
@@ -303,7 +303,7 @@ bool Textpad::SaveTextFile(const QString &path, std::optional<TextEncoding> enco
 bool Textpad::WriteTextToFile(const QString &path)
 {
     const WaitCursor wait;
-    return m_document.write(path, m_text.lines(), TextDocument::LinkAtPath::Replace);
+    return m_document.write(path, m_text.lines(), EditedFile::LinkAtPath::Replace);
 }
 
 std::optional<QString> Textpad::askSaveName()
@@ -400,7 +400,7 @@ void Textpad::mnuFileExit_Click()
 
 void Textpad::FileOpenProc()
 {
-    const bool untitled = m_document.caption() == TextDocument::untitledCaption();
+    const bool untitled = m_document.caption() == EditedFile::untitledCaption();
     if (untitled) {
         m_dialog.fileName.clear();
         if (m_state.textChanged) {

@@ -2,7 +2,7 @@
 
 #include "editor/EditCommands.h"
 #include "editor/HtmlMenuHost.h"
-#include "editor/TextDocument.h"
+#include "editor/EditedFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/SharedWindow.h"
 #include "textbox/TextBoxDocument.h"
@@ -88,8 +88,8 @@ public:
     void mnuFontName_Click(int index);
 
     EditCommands &edit() { return m_edit; }
-    TextDocument &document() { return m_document; }
-    const TextDocument &document() const override { return m_document; }
+    EditedFile &document() { return m_document; }
+    const EditedFile &document() const override { return m_document; }
     // The text being edited, which txtNote shows.
     TextBoxDocument &textDocument() { return m_text; }
     const MenuTree &menus() const { return *m_menus; }
@@ -121,7 +121,7 @@ private:
     Services &m_services;
     EditorState &m_state;
     HtmlPreview &m_html;
-    TextDocument m_document;
+    EditedFile m_document;
     TextBoxDocument m_text;
     // The window's one file dialog (CMDialog1), shared by its open and save dialogs and kept
     // while the window is loaded.

@@ -101,7 +101,7 @@ QByteArray EditorBackupsTest::saveKilledAt(const QByteArray &step)
                 ::kill(::getpid(), SIGKILL);
         });
         const TextLines lines(QStringLiteral("the new text\n").repeated(200'000));
-        TextDocument document(files, f->dialogs());
+        EditedFile document(files, f->dialogs());
         document.belongTo(path, path, TextFormat(), FileStamp::of(path));
         document.write(path, lines);
         ::_exit(0);

@@ -259,7 +259,7 @@ void EditorDocumentTest::loadThatCannotReadChangesNothing_data()
     QTest::newRow("pipe named notes.txt") << "notes.txt" << access;
     QTest::newRow("a device, /dev/zero") << "/dev/zero" << access;
     QTest::newRow("a file this user may not read") << "secret.txt" << access;
-    const QString tooLarge = EditorMessages::fileTooLarge(TextDocument::maxFileSize, TextDocument::maxLines);
+    const QString tooLarge = EditorMessages::fileTooLarge(EditedFile::maxFileSize, EditedFile::maxLines);
     QTest::newRow("larger than 256 MiB") << "huge.txt" << tooLarge;
     QTest::newRow("one line more than the limit") << "lines.txt" << tooLarge;
     QTest::newRow("20 MiB of line ends") << "breaks.txt" << tooLarge;
@@ -274,7 +274,7 @@ void EditorDocumentTest::loadThatCannotReadChangesNothing()
     // Sparse: it takes no room on the disk.
     const QString huge = f->dir.createFile(QStringLiteral("huge.txt"), QByteArray());
     QVERIFY(::truncate(PathCodec::encode(huge).constData(), (qint64(256) << 20) + 1) == 0);
-    f->dir.createFile(QStringLiteral("lines.txt"), QByteArray(TextDocument::maxLines, '\n'));
+    f->dir.createFile(QStringLiteral("lines.txt"), QByteArray(EditedFile::maxLines, '\n'));
     f->dir.createFile(QStringLiteral("breaks.txt"), QByteArray(20 << 20, '\n'));
     const QString secret = f->dir.createFile(QStringLiteral("secret.txt"), "secret");
     setMode(secret, 0);

@@ -328,7 +328,7 @@ void EditorSaveTest::aKilledSaveInPlaceLeavesTheOldTextWhole()
             if (step == now)
                 ::kill(::getpid(), SIGKILL);
         });
-        TextDocument document(files, f->dialogs());
+        EditedFile document(files, f->dialogs());
         document.belongTo(path, path, f->window()->document().format(), FileStamp::of(path));
         document.write(path, f->box()->lines());
         ::_exit(0);

@@ -1,4 +1,4 @@
-#include "editor/TextDocument.h"
+#include "editor/EditedFile.h"
 
 #include "editor/EditorMessages.h"
 #include "platform/FileErrors.h"
@@ -8,9 +8,9 @@
 #include "platform/SaveBackups.h"
 #include "platform/ui/Dialogs.h"
 
-TextDocument::TextDocument(FileServices &files, Dialogs &dialogs) : m_files(files), m_dialogs(dialogs) {}
+EditedFile::EditedFile(FileServices &files, Dialogs &dialogs) : m_files(files), m_dialogs(dialogs) {}
 
-void TextDocument::makeUntitled()
+void EditedFile::makeUntitled()
 {
     m_caption = untitledCaption();
     m_path.clear();
@@ -18,7 +18,7 @@ void TextDocument::makeUntitled()
     m_stamp.reset();
 }
 
-void TextDocument::belongTo(const QString &path, const QString &caption, const TextFormat &format,
+void EditedFile::belongTo(const QString &path, const QString &caption, const TextFormat &format,
                             std::optional<FileStamp> stamp)
 {
     m_path = path;
@@ -27,14 +27,14 @@ void TextDocument::belongTo(const QString &path, const QString &caption, const T
     m_stamp = stamp;
 }
 
-void TextDocument::adoptPath(const QString &path, const QString &caption)
+void EditedFile::adoptPath(const QString &path, const QString &caption)
 {
     m_path = path;
     m_caption = caption;
     m_stamp = path == m_writtenPath ? m_written : FileStamp::of(path);
 }
 
-std::optional<EditorMessages::DiskChange> TextDocument::changeOnDisk(const std::optional<FileStamp> &now) const
+std::optional<EditorMessages::DiskChange> EditedFile::changeOnDisk(const std::optional<FileStamp> &now) const
 {
     using EditorMessages::DiskChange;
     if (!m_stamp || !now || now->sameContentsAs(*m_stamp))
@@ -64,7 +64,7 @@ bool sameAsLooked(const std::optional<FileStamp> &looked, const FileStamp &found
 
 } // namespace
 
-void TextDocument::showWriteFailure(const WriteResult &result)
+void EditedFile::showWriteFailure(const WriteResult &result)
 {
     const QString text = !result.backup.isEmpty()
         ? EditorMessages::writeFailedBackupKept(result.error, PathCodec::displayText(result.backup))
@@ -73,7 +73,7 @@ void TextDocument::showWriteFailure(const WriteResult &result)
     m_dialogs.message(text, MessageIcon::Exclamation);
 }
 
-bool TextDocument::write(const QString &path, const TextLines &lines, LinkAtPath link,
+bool EditedFile::write(const QString &path, const TextLines &lines, LinkAtPath link,
                          std::optional<TextEncoding> encoding)
 {
     TextFormat format = m_format;
@@ -134,7 +134,7 @@ bool TextDocument::write(const QString &path, const TextLines &lines, LinkAtPath
     }
 }
 
-void TextDocument::offerKeptText(const QString &path)
+void EditedFile::offerKeptText(const QString &path)
 {
     const std::optional<FileStamp> stamp = FileStamp::of(path);
     if (!stamp || !stamp->exists || stamp->folder)
@@ -163,7 +163,7 @@ void TextDocument::offerKeptText(const QString &path)
     SaveBackups::dropAll(stamp->device, stamp->inode);
 }
 
-std::optional<TextEncoding> TextDocument::encodingForSaveAs(const TextLines &lines)
+std::optional<TextEncoding> EditedFile::encodingForSaveAs(const TextLines &lines)
 {
     const TextEncoding own = m_format.encoding;
     if (own != TextEncoding::Windows1252)
@@ -179,7 +179,7 @@ std::optional<TextEncoding> TextDocument::encodingForSaveAs(const TextLines &lin
     return TextEncoding::Utf8;
 }
 
-bool TextDocument::isOwnFile(const QString &path) const
+bool EditedFile::isOwnFile(const QString &path) const
 {
     return !m_path.isEmpty() && (path == m_path || m_files.isSameFile(path, m_path));
 }
