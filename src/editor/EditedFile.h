@@ -13,9 +13,11 @@
 
 class Dialogs;
 
-// The identity of the editor's one document and its reading and writing. The caption is what
-// the window shows and the prompts name (the path in upper case after a load); the path is the
-// file that Save really writes, which on Linux the upper-cased caption would not name.
+// The file the editor edits, apart from its text (the window's TextBoxDocument): which file it
+// is, as loaded or last saved, its format, and the rules by which the text is written to it.
+// The caption is what the window shows and the prompts name (the path in upper case after a
+// load); the path is the file that Save really writes, which on Linux the upper-cased caption
+// would not name.
 class EditedFile
 {
 public:

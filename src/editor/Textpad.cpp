@@ -50,7 +50,7 @@ Textpad::Textpad(Services &services, EditorState &state, HtmlPreview &html, QWid
       m_services(services),
       m_state(state),
       m_html(html),
-      m_document(services.files, services.dialogs),
+      m_file(services.files, services.dialogs),
       m_dialog{QStringLiteral("TextPad"), QString(), QString(), QString()},
       m_client(new QWidget(this)),
       m_picToolbar(new QWidget(m_client)),
@@ -81,12 +81,12 @@ Textpad::Textpad(Services &services, EditorState &state, HtmlPreview &html, QWid
     buildToolbar();
 
     m_txtNote->setObjectName(QStringLiteral("txtNote"));
-    m_txtNote->setDocument(&m_text);
+    m_txtNote->setDocument(&m_document);
     m_txtNote->setGeometry(Twips::rect(TextpadDesign::noteTwips()));
     // Lines wrap at the box's width: no horizontal bar.
     m_txtNote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_txtNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(&m_text, &TextBoxDocument::contentsChange, this,
+    connect(&m_document, &TextBoxDocument::contentsChange, this,
             [this](qint64, qint64 removed, qint64 added) { txtNote_Change(removed, added); });
 
     m_menus = std::make_unique<MenuTree>(TextpadDesign::menuTable(), menuBar(), this);
@@ -217,12 +217,12 @@ void Textpad::txtNote_Change(qint64 charsRemoved, qint64 charsAdded)
 {
     // An undo or redo back to the text last loaded or saved leaves it unchanged.
     if (charsRemoved > 0 || charsAdded > 0)
-        m_state.textChanged = m_text.isModified();
+        m_state.textChanged = m_document.isModified();
 }
 
 void Textpad::showCaption()
 {
-    setWindowTitle(PathCodec::displayText(m_document.caption()));
+    setWindowTitle(PathCodec::displayText(m_file.caption()));
 }
 
 void Textpad::LoadTextFile(const QString &path, std::function<void(bool loaded)> done)
@@ -230,9 +230,9 @@ void Textpad::LoadTextFile(const QString &path, std::function<void(bool loaded)>
     // A load still running gives way to this one.
     if (m_load)
         m_load->stop();
-    m_document.offerKeptText(path);
+    m_file.offerKeptText(path);
     const QString caption = path.toUpper();
-    m_load = std::make_unique<TextBoxLoad>(m_text, m_services.files.reader(), path, EditedFile::loadLimits);
+    m_load = std::make_unique<TextBoxLoad>(m_document, m_services.files.reader(), path, EditedFile::loadLimits);
     m_loadPath = path;
     m_loadDone = std::move(done);
     const auto showProgress = [this, caption](int percent) {
@@ -264,7 +264,7 @@ void Textpad::loadEnded(TextLoadOutcome outcome)
         m_services.dialogs.message(EditorMessages::readFailed(error), MessageIcon::Exclamation);
     const bool loaded = outcome == TextLoadOutcome::Loaded;
     if (loaded) {
-        m_document.belongTo(m_loadPath, m_loadPath.toUpper(), format, stamp);
+        m_file.belongTo(m_loadPath, m_loadPath.toUpper(), format, stamp);
         m_state.textChanged = false;
     }
     showCaption();
@@ -291,11 +291,11 @@ bool Textpad::SaveTextFile(const QString &path, std::optional<TextEncoding> enco
     bool written = false;
     {
         const WaitCursor wait;
-        written = m_document.write(path, m_text.lines(), EditedFile::LinkAtPath::WriteThrough, encoding);
+        written = m_file.write(path, m_document.lines(), EditedFile::LinkAtPath::WriteThrough, encoding);
     }
     if (!written)
         return false;
-    m_text.setModified(false);
+    m_document.setModified(false);
     m_state.textChanged = false;
     return true;
 }
@@ -303,7 +303,7 @@ bool Textpad::SaveTextFile(const QString &path, std::optional<TextEncoding> enco
 bool Textpad::WriteTextToFile(const QString &path)
 {
     const WaitCursor wait;
-    return m_document.write(path, m_text.lines(), EditedFile::LinkAtPath::Replace);
+    return m_file.write(path, m_document.lines(), EditedFile::LinkAtPath::Replace);
 }
 
 std::optional<QString> Textpad::askSaveName()
@@ -318,8 +318,8 @@ bool Textpad::StartNewDocument()
 {
     if (!mayDropText())
         return false;
-    m_text.setPlainText(QString());
-    m_document.makeUntitled();
+    m_document.setPlainText(QString());
+    m_file.makeUntitled();
     showCaption();
     m_state.textChanged = false;
     return true;
@@ -327,8 +327,8 @@ bool Textpad::StartNewDocument()
 
 bool Textpad::SaveDocument()
 {
-    if (!m_document.isUntitled())
-        return SaveTextFile(m_document.path());
+    if (!m_file.isUntitled())
+        return SaveTextFile(m_file.path());
     // An untitled document stays untitled: the next Save asks for a name again.
     const std::optional<QString> name = askSaveName();
     return name && SaveTextFile(*name);
@@ -337,7 +337,7 @@ bool Textpad::SaveDocument()
 Textpad::SaveAnswer Textpad::askToSave()
 {
     const MessageAnswer answer = m_services.dialogs.message(
-        MessageRequest{EditorMessages::saveChanges(PathCodec::displayText(m_document.caption())),
+        MessageRequest{EditorMessages::saveChanges(PathCodec::displayText(m_file.caption())),
                        EditorMessages::saveChangesTitle(), MessageButtons::YesNo, MessageIcon::None});
     if (answer != MessageAnswer::Yes)
         return SaveAnswer::No;
@@ -378,16 +378,16 @@ bool Textpad::mnuFileSaveAs_Click()
     if (!name)
         return false;
     // A text its own encoding cannot hold may go out as UTF-8, if the user wants it so.
-    const std::optional<TextEncoding> encoding = m_document.encodingForSaveAs(m_text.lines());
+    const std::optional<TextEncoding> encoding = m_file.encodingForSaveAs(m_document.lines());
     if (!encoding)
         return false;
     const bool saved = SaveTextFile(*name, *encoding);
-    // Written over its own file, the document's file now has that encoding.
-    if (saved && *encoding != m_document.format().encoding && m_document.isOwnFile(*name))
-        m_document.useEncoding(*encoding);
+    // Written over its own file, the edited file now has that encoding.
+    if (saved && *encoding != m_file.format().encoding && m_file.isOwnFile(*name))
+        m_file.useEncoding(*encoding);
     // A named document stays with its own file: Save As writes a copy.
-    if (m_document.isUntitled()) {
-        m_document.adoptPath(*name, *name);
+    if (m_file.isUntitled()) {
+        m_file.adoptPath(*name, *name);
         showCaption();
     }
     return saved;
@@ -400,7 +400,7 @@ void Textpad::mnuFileExit_Click()
 
 void Textpad::FileOpenProc()
 {
-    const bool untitled = m_document.caption() == EditedFile::untitledCaption();
+    const bool untitled = m_file.caption() == EditedFile::untitledCaption();
     if (untitled) {
         m_dialog.fileName.clear();
         if (m_state.textChanged) {
@@ -409,7 +409,7 @@ void Textpad::FileOpenProc()
             const std::optional<QString> name = askSaveName();
             if (!name)
                 return;
-            m_document.adoptPath(*name, *name);
+            m_file.adoptPath(*name, *name);
             showCaption();
             if (!SaveTextFile(*name))
                 return;
@@ -440,7 +440,7 @@ void Textpad::FileOpenProc()
     LoadTextFile(*name, [this, path = *name](bool loaded) {
         if (!loaded)
             return;
-        m_document.adoptPath(path, path);
+        m_file.adoptPath(path, path);
         showCaption();
     });
 }
@@ -472,7 +472,7 @@ void Textpad::FindNextMatch()
 {
     FindState &find = m_state.find;
     const qsizetype caret = m_txtNote->selectionStart();
-    if (const std::optional<qint64> match = FindEngine::nextMatch(m_text.lines(), caret, find)) {
+    if (const std::optional<qint64> match = FindEngine::nextMatch(m_document.lines(), caret, find)) {
         m_txtNote->select(*match, *match + find.FindWhat.size());
     } else {
         m_services.dialogs.message(QStringLiteral("Cannot find \"") + find.FindWhat + QLatin1Char('"'));

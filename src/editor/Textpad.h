@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editor/EditCommands.h"
-#include "editor/HtmlMenuHost.h"
 #include "editor/EditedFile.h"
+#include "editor/HtmlMenuHost.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/SharedWindow.h"
 #include "textbox/TextBoxDocument.h"
@@ -41,15 +41,16 @@ public:
     // listing the screen fonts.
     void Form_Load();
 
-    // Replaces the document by the file, without asking. The file is read on a worker while the
-    // window answers, taking no command or edit until the whole file is in. done, when given,
-    // then runs with true; with false (nothing changed) when the file cannot be read or is
-    // refused as too large (which a message says), or when the load is stopped (the window is
-    // closed, another load begins). It never runs once the window is gone.
+    // Replaces the text by the file's, and the edited file by it, without asking. The file is
+    // read on a worker while the window answers, taking no command or edit until the whole
+    // file is in. done, when given, then runs with true; with false (nothing changed) when the
+    // file cannot be read or is refused as too large (which a message says), or when the load
+    // is stopped (the window is closed, another load begins). It never runs once the window
+    // is gone.
     void LoadTextFile(const QString &path, std::function<void(bool loaded)> done = {});
     bool isLoading() const { return m_load != nullptr; }
     // Writes the text to path and marks it unchanged; an empty path does nothing. The text is
-    // written in the document's encoding, or in encoding when given.
+    // written in the edited file's encoding, or in encoding when given.
     bool SaveTextFile(const QString &path, std::optional<TextEncoding> encoding = std::nullopt);
     // Writes the text to path (the HTML preview) as a file of its own: a link there is
     // replaced, not followed. The changed mark stays as it is.
@@ -88,13 +89,14 @@ public:
     void mnuFontName_Click(int index);
 
     EditCommands &edit() { return m_edit; }
-    EditedFile &document() { return m_document; }
-    const EditedFile &document() const override { return m_document; }
+    // The file the window edits: its name, format and save rules.
+    EditedFile &file() { return m_file; }
+    const EditedFile &file() const override { return m_file; }
     // The text being edited, which txtNote shows.
-    TextBoxDocument &textDocument() { return m_text; }
+    TextBoxDocument &document() { return m_document; }
     const MenuTree &menus() const { return *m_menus; }
     // The text, line breaks as "\n", every character kept.
-    QString text() const { return m_text.toPlainText(); }
+    QString text() const { return m_document.toPlainText(); }
     TextBox *txtNote() const { return m_txtNote; }
     QWidget *picToolbar() const { return m_picToolbar; }
 
@@ -121,8 +123,8 @@ private:
     Services &m_services;
     EditorState &m_state;
     HtmlPreview &m_html;
-    EditedFile m_document;
-    TextBoxDocument m_text;
+    EditedFile m_file;
+    TextBoxDocument m_document;
     // The window's one file dialog (CMDialog1), shared by its open and save dialogs and kept
     // while the window is loaded.
     FileDialogRequest m_dialog;

@@ -126,7 +126,7 @@ void EditorDocumentTest::loadShowsThePathInUpperCase()
     f->dialogs().answerMessage(MessageAnswer::No);
     QVERIFY(f->load(path));
     QCOMPARE(f->window()->windowTitle(), path.toUpper());
-    QCOMPARE(f->window()->document().path(), path);
+    QCOMPARE(f->window()->file().path(), path);
     QCOMPARE(f->window()->text(), QStringLiteral("line 1\nline 2\n"));
     QVERIFY(!f->changed());
 }
@@ -224,7 +224,7 @@ void EditorDocumentTest::anEditOfTheWindowsTextShowsInTheBoxAndIsSaved()
 {
     const QString path = f->dir.createFile(QStringLiteral("notes.txt"), "one\ntwo\nthree\n");
     QVERIFY(f->load(path));
-    TextBoxDocument &text = f->window()->textDocument();
+    TextBoxDocument &text = f->window()->document();
     QCOMPARE(f->box()->document(), &text);
     const qint64 inThree = text.lines().lineStart(2) + 2;
     f->box()->setCursorPosition(inThree);
@@ -290,7 +290,7 @@ void EditorDocumentTest::loadThatCannotReadChangesNothing()
     QVERIFY(!loadAndWait(*f->window(), name.startsWith(QLatin1Char('/')) ? name : f->path(name)));
     QCOMPARE(f->window()->text(), QStringLiteral("kept and typed"));
     QCOMPARE(f->window()->windowTitle(), path.toUpper());
-    QCOMPARE(f->window()->document().path(), path);
+    QCOMPARE(f->window()->file().path(), path);
     QVERIFY(f->changed());
     QCOMPARE(f->dialogs().messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
     // The box holds its own text again, and takes edits.
