@@ -1,7 +1,7 @@
 #include "editor/HtmlPreview.h"
 
 #include "editor/HtmlMenuHost.h"
-#include "editor/TextDocument.h"
+#include "editor/EditedFile.h"
 #include "platform/Launchers.h"
 #include "platform/OpenEndings.h"
 #include "platform/PathCodec.h"
@@ -51,14 +51,14 @@ void HtmlPreview::ShowHtmlMenuForFile(HtmlMenuHost &editor, const QString &fileN
 
 void HtmlPreview::mnuHtmledit1_Click(HtmlMenuHost &editor)
 {
-    const TextDocument &document = editor.document();
-    // An untitled document has no folder to write the preview into.
-    if (!isHtml(document.caption()) || document.isUntitled())
+    const EditedFile &file = editor.file();
+    // An untitled text has no folder to write the preview into.
+    if (!isHtml(file.caption()) || file.isUntitled())
         return;
-    const QString preview = PathHelper::join(PathHelper::parentOf(document.path()), QStringLiteral("temp.html"));
-    // The document itself is never overwritten by its preview: not by name, and not when one
+    const QString preview = PathHelper::join(PathHelper::parentOf(file.path()), QStringLiteral("temp.html"));
+    // The edited file itself is never overwritten by its preview: not by name, and not when one
     // is a link to the other or a second name of the same file.
-    if (document.isOwnFile(preview))
+    if (file.isOwnFile(preview))
         return;
     if (!editor.WriteTextToFile(preview))
         return;
@@ -69,7 +69,7 @@ void HtmlPreview::mnuHtmledit1_Click(HtmlMenuHost &editor)
 
 void HtmlPreview::mnuView_Click(HtmlMenuHost &editor)
 {
-    const QString path = editor.document().path();
+    const QString path = editor.file().path();
     if (path.isEmpty())
         return;
     m_services.browser.start(fileAddress(path), WindowStyle::Normal);

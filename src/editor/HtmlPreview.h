@@ -12,7 +12,7 @@ class HtmlMenuHost;
 struct Services;
 
 // The editor's HTML side: when the "HTML" menu shows, Show Changes (the unsaved text as
-// temp.html beside the document, in the browser), View Html (the document as saved) and the
+// temp.html beside the edited file, in the browser), View Html (the file as saved) and the
 // HTML viewer Web1, which the main window's View Html uses too.
 class HtmlPreview
 {
@@ -28,7 +28,7 @@ public:
     void ShowHtmlMenuForFile(HtmlMenuHost &editor, const QString &fileName);
     // "Show Changes".
     void mnuHtmledit1_Click(HtmlMenuHost &editor);
-    // "View Html": the document's file in the browser; never through Web1.
+    // "View Html": the edited file in the browser; never through Web1.
     void mnuView_Click(HtmlMenuHost &editor);
 
     // Shows the HTML viewer; its load does all the work and closes it again on every road but

@@ -4,8 +4,8 @@
 #include "editor/EditorState.h"
 #include "editor/FindEngine.h"
 #include "editor/HtmlPreview.h"
+#include "textbox/TextBoxLoad.h"
 #include "textbox/ui/TextBox.h"
-#include "textbox/ui/TextBoxLoad.h"
 #include "editor/TextpadDesign.h"
 #include "editor/ToolbarButton.h"
 #include "editor/frmFind.h"
@@ -50,7 +50,7 @@ Textpad::Textpad(Services &services, EditorState &state, HtmlPreview &html, QWid
       m_services(services),
       m_state(state),
       m_html(html),
-      m_document(services.files, services.dialogs),
+      m_file(services.files, services.dialogs),
       m_dialog{QStringLiteral("TextPad"), QString(), QString(), QString()},
       m_client(new QWidget(this)),
       m_picToolbar(new QWidget(m_client)),
@@ -81,11 +81,12 @@ Textpad::Textpad(Services &services, EditorState &state, HtmlPreview &html, QWid
     buildToolbar();
 
     m_txtNote->setObjectName(QStringLiteral("txtNote"));
+    m_txtNote->setDocument(&m_document);
     m_txtNote->setGeometry(Twips::rect(TextpadDesign::noteTwips()));
     // Lines wrap at the box's width: no horizontal bar.
     m_txtNote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_txtNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(m_txtNote, &TextBox::contentsChange, this,
+    connect(&m_document, &TextBoxDocument::contentsChange, this,
             [this](qint64, qint64 removed, qint64 added) { txtNote_Change(removed, added); });
 
     m_menus = std::make_unique<MenuTree>(TextpadDesign::menuTable(), menuBar(), this);
@@ -212,21 +213,16 @@ void Textpad::mnuOptionsToolbar_Click()
     m_menus->action(QStringLiteral("mnuOptionsToolbar"))->setChecked(!m_picToolbar->isHidden());
 }
 
-QString Textpad::text() const
-{
-    return m_txtNote->toPlainText();
-}
-
 void Textpad::txtNote_Change(qint64 charsRemoved, qint64 charsAdded)
 {
     // An undo or redo back to the text last loaded or saved leaves it unchanged.
     if (charsRemoved > 0 || charsAdded > 0)
-        m_state.textChanged = m_txtNote->isModified();
+        m_state.textChanged = m_document.isModified();
 }
 
 void Textpad::showCaption()
 {
-    setWindowTitle(PathCodec::displayText(m_document.caption()));
+    setWindowTitle(PathCodec::displayText(m_file.caption()));
 }
 
 void Textpad::LoadTextFile(const QString &path, std::function<void(bool loaded)> done)
@@ -234,9 +230,9 @@ void Textpad::LoadTextFile(const QString &path, std::function<void(bool loaded)>
     // A load still running gives way to this one.
     if (m_load)
         m_load->stop();
-    m_document.offerKeptText(path);
+    m_file.offerKeptText(path);
     const QString caption = path.toUpper();
-    m_load = std::make_unique<TextBoxLoad>(*m_txtNote, m_services.files.reader(), path, TextDocument::loadLimits);
+    m_load = std::make_unique<TextBoxLoad>(m_document, m_services.files.reader(), path, EditedFile::loadLimits);
     m_loadPath = path;
     m_loadDone = std::move(done);
     const auto showProgress = [this, caption](int percent) {
@@ -261,7 +257,7 @@ void Textpad::loadEnded(TextLoadOutcome outcome)
     QApplication::restoreOverrideCursor();
     setLoading(false);
     if (outcome == TextLoadOutcome::TooLarge)
-        m_services.dialogs.message(EditorMessages::fileTooLarge(TextDocument::maxFileSize, TextDocument::maxLines),
+        m_services.dialogs.message(EditorMessages::fileTooLarge(EditedFile::maxFileSize, EditedFile::maxLines),
                                    MessageIcon::Exclamation);
     // A file that is there but cannot be read says why; a missing name or a folder passes
     // silently, as it always has.
@@ -269,7 +265,7 @@ void Textpad::loadEnded(TextLoadOutcome outcome)
         m_services.dialogs.message(EditorMessages::readFailed(error), MessageIcon::Exclamation);
     const bool loaded = outcome == TextLoadOutcome::Loaded;
     if (loaded) {
-        m_document.belongTo(m_loadPath, m_loadPath.toUpper(), format, stamp, contentHash);
+        m_file.belongTo(m_loadPath, m_loadPath.toUpper(), format, stamp, contentHash);
         m_state.textChanged = false;
     }
     showCaption();
@@ -296,11 +292,11 @@ bool Textpad::SaveTextFile(const QString &path, std::optional<TextEncoding> enco
     bool written = false;
     {
         const WaitCursor wait;
-        written = m_document.write(path, m_txtNote->lines(), TextDocument::LinkAtPath::WriteThrough, encoding);
+        written = m_file.write(path, m_document.lines(), EditedFile::LinkAtPath::WriteThrough, encoding);
     }
     if (!written)
         return false;
-    m_txtNote->setModified(false);
+    m_document.setModified(false);
     m_state.textChanged = false;
     return true;
 }
@@ -308,7 +304,7 @@ bool Textpad::SaveTextFile(const QString &path, std::optional<TextEncoding> enco
 bool Textpad::WriteTextToFile(const QString &path)
 {
     const WaitCursor wait;
-    return m_document.write(path, m_txtNote->lines(), TextDocument::LinkAtPath::Replace);
+    return m_file.write(path, m_document.lines(), EditedFile::LinkAtPath::Replace);
 }
 
 std::optional<QString> Textpad::askSaveName()
@@ -323,8 +319,8 @@ bool Textpad::StartNewDocument()
 {
     if (!mayDropText())
         return false;
-    m_txtNote->setPlainText(QString());
-    m_document.makeUntitled();
+    m_document.setPlainText(QString());
+    m_file.makeUntitled();
     showCaption();
     m_state.textChanged = false;
     return true;
@@ -332,8 +328,8 @@ bool Textpad::StartNewDocument()
 
 bool Textpad::SaveDocument()
 {
-    if (!m_document.isUntitled())
-        return SaveTextFile(m_document.path());
+    if (!m_file.isUntitled())
+        return SaveTextFile(m_file.path());
     // An untitled document stays untitled: the next Save asks for a name again.
     const std::optional<QString> name = askSaveName();
     return name && SaveTextFile(*name);
@@ -342,7 +338,7 @@ bool Textpad::SaveDocument()
 Textpad::SaveAnswer Textpad::askToSave()
 {
     const MessageAnswer answer = m_services.dialogs.message(
-        MessageRequest{EditorMessages::saveChanges(PathCodec::displayText(m_document.caption())),
+        MessageRequest{EditorMessages::saveChanges(PathCodec::displayText(m_file.caption())),
                        EditorMessages::saveChangesTitle(), MessageButtons::YesNo, MessageIcon::None});
     if (answer != MessageAnswer::Yes)
         return SaveAnswer::No;
@@ -383,16 +379,16 @@ bool Textpad::mnuFileSaveAs_Click()
     if (!name)
         return false;
     // A text its own encoding cannot hold may go out as UTF-8, if the user wants it so.
-    const std::optional<TextEncoding> encoding = m_document.encodingForSaveAs(m_txtNote->lines());
+    const std::optional<TextEncoding> encoding = m_file.encodingForSaveAs(m_document.lines());
     if (!encoding)
         return false;
     const bool saved = SaveTextFile(*name, *encoding);
-    // Written over its own file, the document's file now has that encoding.
-    if (saved && *encoding != m_document.format().encoding && m_document.isOwnFile(*name))
-        m_document.useEncoding(*encoding);
+    // Written over its own file, the edited file now has that encoding.
+    if (saved && *encoding != m_file.format().encoding && m_file.isOwnFile(*name))
+        m_file.useEncoding(*encoding);
     // A named document stays with its own file: Save As writes a copy.
-    if (m_document.isUntitled()) {
-        m_document.adoptPath(*name, *name);
+    if (m_file.isUntitled()) {
+        m_file.adoptPath(*name, *name);
         showCaption();
     }
     return saved;
@@ -405,7 +401,7 @@ void Textpad::mnuFileExit_Click()
 
 void Textpad::FileOpenProc()
 {
-    const bool untitled = m_document.caption() == TextDocument::untitledCaption();
+    const bool untitled = m_file.caption() == EditedFile::untitledCaption();
     if (untitled) {
         m_dialog.fileName.clear();
         if (m_state.textChanged) {
@@ -414,7 +410,7 @@ void Textpad::FileOpenProc()
             const std::optional<QString> name = askSaveName();
             if (!name)
                 return;
-            m_document.adoptPath(*name, *name);
+            m_file.adoptPath(*name, *name);
             showCaption();
             if (!SaveTextFile(*name))
                 return;
@@ -445,7 +441,7 @@ void Textpad::FileOpenProc()
     LoadTextFile(*name, [this, path = *name](bool loaded) {
         if (!loaded)
             return;
-        m_document.adoptPath(path, path);
+        m_file.adoptPath(path, path);
         showCaption();
     });
 }
@@ -477,7 +473,7 @@ void Textpad::FindNextMatch()
 {
     FindState &find = m_state.find;
     const qsizetype caret = m_txtNote->selectionStart();
-    if (const std::optional<qint64> match = FindEngine::nextMatch(m_txtNote->lines(), caret, find)) {
+    if (const std::optional<qint64> match = FindEngine::nextMatch(m_document.lines(), caret, find)) {
         m_txtNote->select(*match, *match + find.FindWhat.size());
     } else {
         m_services.dialogs.message(QStringLiteral("Cannot find \"") + find.FindWhat + QLatin1Char('"'));

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "editor/EditCommands.h"
+#include "editor/EditedFile.h"
 #include "editor/HtmlMenuHost.h"
-#include "editor/TextDocument.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/SharedWindow.h"
+#include "textbox/TextBoxDocument.h"
 
 #include <QMainWindow>
 
@@ -22,9 +23,11 @@ class ToolbarButton;
 struct EditorState;
 struct Services;
 
-// The editor window: one document in the text box txtNote, the toolbar strip picToolbar and
-// the menus of its own. The window's fixed design has no layout: every control keeps its
-// place. Its commands are plain methods; the menus and the toolbar call them.
+// The editor window: one text, which the text box txtNote shows and edits, the toolbar strip
+// picToolbar and the menus of its own. The window owns the text; the box views it, and the
+// load, the save, Find and Save As's choice of encoding read it, never the box. The window's
+// fixed design has no layout: every control keeps its place. Its commands are plain methods;
+// the menus and the toolbar call them.
 class Textpad : public QMainWindow, public HtmlMenuHost
 {
     Q_OBJECT
@@ -38,15 +41,16 @@ public:
     // listing the screen fonts.
     void Form_Load();
 
-    // Replaces the document by the file, without asking. The file is read on a worker while the
-    // window answers, taking no command or edit until the whole file is in. done, when given,
-    // then runs with true; with false (nothing changed) when the file cannot be read or is
-    // refused as too large (which a message says), or when the load is stopped (the window is
-    // closed, another load begins). It never runs once the window is gone.
+    // Replaces the text by the file's, and the edited file by it, without asking. The file is
+    // read on a worker while the window answers, taking no command or edit until the whole
+    // file is in. done, when given, then runs with true; with false (nothing changed) when the
+    // file cannot be read or is refused as too large (which a message says), or when the load
+    // is stopped (the window is closed, another load begins). It never runs once the window
+    // is gone.
     void LoadTextFile(const QString &path, std::function<void(bool loaded)> done = {});
     bool isLoading() const { return m_load != nullptr; }
     // Writes the text to path and marks it unchanged; an empty path does nothing. The text is
-    // written in the document's encoding, or in encoding when given.
+    // written in the edited file's encoding, or in encoding when given.
     bool SaveTextFile(const QString &path, std::optional<TextEncoding> encoding = std::nullopt);
     // Writes the text to path (the HTML preview) as a file of its own: a link there is
     // replaced, not followed. The changed mark stays as it is.
@@ -85,11 +89,14 @@ public:
     void mnuFontName_Click(int index);
 
     EditCommands &edit() { return m_edit; }
-    TextDocument &document() { return m_document; }
-    const TextDocument &document() const override { return m_document; }
+    // The file the window edits: its name, format and save rules.
+    EditedFile &file() { return m_file; }
+    const EditedFile &file() const override { return m_file; }
+    // The text being edited, which txtNote shows.
+    TextBoxDocument &document() { return m_document; }
     const MenuTree &menus() const { return *m_menus; }
-    // The text as the box holds it, line breaks as "\n", every character kept.
-    QString text() const;
+    // The text, line breaks as "\n", every character kept.
+    QString text() const { return m_document.toPlainText(); }
     TextBox *txtNote() const { return m_txtNote; }
     QWidget *picToolbar() const { return m_picToolbar; }
 
@@ -116,7 +123,8 @@ private:
     Services &m_services;
     EditorState &m_state;
     HtmlPreview &m_html;
-    TextDocument m_document;
+    EditedFile m_file;
+    TextBoxDocument m_document;
     // The window's one file dialog (CMDialog1), shared by its open and save dialogs and kept
     // while the window is loaded.
     FileDialogRequest m_dialog;

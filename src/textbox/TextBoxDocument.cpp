@@ -11,7 +11,8 @@ void TextBoxDocument::setLines(TextLines lines)
     // Assigned, not replaced: a view may hold on to the lines.
     m_lines = std::move(lines);
     m_history.clear();
-    Q_EMIT reset();
+    for (size_t i = 0; i < m_watchers.size(); ++i)
+        m_watchers[i]->textReset();
     Q_EMIT contentsChange(0, removed, m_lines.characterCount());
     if (wasModified)
         Q_EMIT modificationChanged(false);
@@ -27,7 +28,7 @@ qint64 TextBoxDocument::replace(qint64 from, qint64 to, QStringView text, Kind k
     if (from == to && text.isEmpty())
         return from;
     const bool wasModified = isModified();
-    Q_EMIT aboutToChange(from, to);
+    tellAboutToChange(from, to);
     TextLines::Removed removed = m_lines.replace(from, to, text, ends);
     // Shared, not copied: the history keeps it. The step is recorded before the change is
     // told, so that whoever hears of it finds the history as it now is.
@@ -120,7 +121,7 @@ std::optional<qint64> TextBoxDocument::takeStep(bool redo)
     if (!range)
         return std::nullopt;
     const bool wasModified = isModified();
-    Q_EMIT aboutToChange(range->first, range->second);
+    tellAboutToChange(range->first, range->second);
     const std::optional<EditHistory::Change> change = redo ? m_history.redo(m_lines) : m_history.undo(m_lines);
     if (!change)
         return std::nullopt;
@@ -139,9 +140,27 @@ void TextBoxDocument::setModified(bool modified)
         Q_EMIT modificationChanged(isModified());
 }
 
+void TextBoxDocument::addWatcher(TextBoxDocumentWatcher *watcher)
+{
+    if (std::find(m_watchers.begin(), m_watchers.end(), watcher) == m_watchers.end())
+        m_watchers.push_back(watcher);
+}
+
+void TextBoxDocument::removeWatcher(TextBoxDocumentWatcher *watcher)
+{
+    m_watchers.erase(std::remove(m_watchers.begin(), m_watchers.end(), watcher), m_watchers.end());
+}
+
+void TextBoxDocument::tellAboutToChange(qint64 from, qint64 to)
+{
+    for (size_t i = 0; i < m_watchers.size(); ++i)
+        m_watchers[i]->aboutToChange(from, to);
+}
+
 void TextBoxDocument::told(qint64 position, QStringView removed, QStringView added, bool wasModified)
 {
-    Q_EMIT contentsReplaced(position, removed, added);
+    for (size_t i = 0; i < m_watchers.size(); ++i)
+        m_watchers[i]->contentsReplaced(position, removed, added);
     Q_EMIT contentsChange(position, removed.size(), added.size());
     if (isModified() != wasModified)
         Q_EMIT modificationChanged(isModified());

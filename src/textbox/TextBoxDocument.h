@@ -1,6 +1,7 @@
 #pragma once
 
 #include "textbox/EditHistory.h"
+#include "textbox/TextBoxDocumentWatcher.h"
 #include "textbox/TextLines.h"
 
 #include <QObject>
@@ -9,8 +10,9 @@
 
 // The text box's text as a document of its own: the lines, the steps to undo and redo, which
 // state of the text is the saved one, and the edits, each one step to undo. It knows nothing
-// of carets or widgets (a view keeps its caret and turns keys into these calls) and tells of
-// each change as QTextDocument does, by the characters replaced.
+// of carets or widgets (a view keeps its caret and turns keys into these calls). Its views
+// watch each change as it is made (TextBoxDocumentWatcher); anyone else hears of it as
+// QTextDocument tells, by the number of characters replaced.
 class TextBoxDocument : public QObject
 {
     Q_OBJECT
@@ -57,17 +59,15 @@ public:
     void setModified(bool modified);
     const EditHistory &history() const { return m_history; }
 
+    // watcher hears of every change from now on, after the watchers added before it, until it
+    // is removed; the document does not own it.
+    void addWatcher(TextBoxDocumentWatcher *watcher);
+    void removeWatcher(TextBoxDocumentWatcher *watcher);
+
 Q_SIGNALS:
-    // The characters from..to are about to be replaced: whoever holds the texts of their lines
-    // lets go of them, so that a long line changes where it lies instead of being copied.
-    void aboutToChange(qint64 from, qint64 to);
-    // At position, removed gave way to added, the history already as it now is. The views are
-    // valid during the call only: for direct connections.
-    void contentsReplaced(qint64 position, QStringView removed, QStringView added);
-    // The same in counts, as QTextDocument tells it; a new text is all of it replaced.
+    // Characters from position on were replaced, removed of them by added others, the watchers
+    // told already; a new text is all of it replaced.
     void contentsChange(qint64 position, qint64 removed, qint64 added);
-    // A new text took the place of the old one (setLines).
-    void reset();
     void modificationChanged(bool modified);
 
 private:
@@ -75,10 +75,12 @@ private:
     std::vector<TextLines::End> endsBetween(qint64 from, qint64 to) const;
     // The text and line ends of from..to, appended, for an edit that puts them back in place.
     void appendKept(qint64 from, qint64 to, QString &text, std::vector<TextLines::End> &ends) const;
+    void tellAboutToChange(qint64 from, qint64 to);
     void told(qint64 position, QStringView removed, QStringView added, bool wasModified);
     // An undo, or with redo a redo, told of.
     std::optional<qint64> takeStep(bool redo);
 
     TextLines m_lines;
     EditHistory m_history;
+    std::vector<TextBoxDocumentWatcher *> m_watchers;
 };

@@ -31,7 +31,7 @@ public:
     {
         QVERIFY(m_fixture.editorLoadEnded());
         QCOMPARE(m_fixture.form->editor().window().ifLoaded(), m_textpad.data());
-        QCOMPARE(m_textpad->document().path(), path);
+        QCOMPARE(m_textpad->file().path(), path);
         QVERIFY(m_textpad->isMinimized());
         QCOMPARE(m_raises, 0);
         QCoreApplication::processEvents();

@@ -70,7 +70,7 @@ private:
     QString editorPath()
     {
         Textpad *textpad = m_fixture->form->editor().window().ifLoaded();
-        return textpad ? textpad->document().path() : QString();
+        return textpad ? textpad->file().path() : QString();
     }
     // The files the browser was started on.
     QStringList browserPages() const

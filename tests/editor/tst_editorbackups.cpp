@@ -108,9 +108,9 @@ QByteArray EditorBackupsTest::saveKilledAt(const QByteArray &step, const QString
                 ::kill(::getpid(), SIGKILL);
         });
         const TextLines lines(QStringLiteral("the new text\n").repeated(200'000));
-        TextDocument document(files, f->dialogs());
-        document.belongTo(path, path, TextFormat(), FileStamp::of(path));
-        document.write(path, lines);
+        EditedFile file(files, f->dialogs());
+        file.belongTo(path, path, TextFormat(), FileStamp::of(path));
+        file.write(path, lines);
         ::_exit(0);
     }
     int status = 0;

@@ -63,6 +63,7 @@ private Q_SLOTS:
     void unchangedLoadAndSaveGiveTheSameBytes();
     void anEditChangesOnlyTheLinesItTouches_data();
     void anEditChangesOnlyTheLinesItTouches();
+    void anEditOfTheWindowsTextShowsInTheBoxAndIsSaved();
     void loadThatCannotReadChangesNothing_data();
     void loadThatCannotReadChangesNothing();
     void saveWritesTheRealFileNotTheCaption();
@@ -125,7 +126,7 @@ void EditorDocumentTest::loadShowsThePathInUpperCase()
     f->dialogs().answerMessage(MessageAnswer::No);
     QVERIFY(f->load(path));
     QCOMPARE(f->window()->windowTitle(), path.toUpper());
-    QCOMPARE(f->window()->document().path(), path);
+    QCOMPARE(f->window()->file().path(), path);
     QCOMPARE(f->window()->text(), QStringLiteral("line 1\nline 2\n"));
     QVERIFY(!f->changed());
 }
@@ -219,6 +220,34 @@ void EditorDocumentTest::anEditChangesOnlyTheLinesItTouches()
     QCOMPARE(f->dir.read(QStringLiteral("mixed.txt")), saved);
 }
 
+void EditorDocumentTest::anEditOfTheWindowsTextShowsInTheBoxAndIsSaved()
+{
+    const QString path = f->dir.createFile(QStringLiteral("notes.txt"), "one\ntwo\nthree\n");
+    QVERIFY(f->load(path));
+    TextBoxDocument &text = f->window()->document();
+    QCOMPARE(f->box()->document(), &text);
+    const qint64 inThree = text.lines().lineStart(2) + 2;
+    f->box()->setCursorPosition(inThree);
+    const int caretTop = f->box()->cursorRect(inThree).top();
+
+    // Changed through the window's text, not the box: the box shows it, its caret moved on
+    // with "three", a row lower.
+    text.replace(0, 3, u"ONE\nhalf");
+    QVERIFY(f->changed());
+    QCOMPARE(f->box()->toPlainText(), QStringLiteral("ONE\nhalf\ntwo\nthree\n"));
+    QCOMPARE(f->box()->position(), inThree + 5);
+    QVERIFY(f->box()->cursorRect(f->box()->position()).top() > caretTop);
+
+    f->window()->mnuFileSave_Click();
+    QCOMPARE(f->dir.read(QStringLiteral("notes.txt")), QByteArrayLiteral("ONE\nhalf\ntwo\nthree\n"));
+    QVERIFY(!f->changed());
+    // The box's undo takes back the edit it did not make; the text is then changed from the
+    // saved one again.
+    f->box()->undo();
+    QCOMPARE(f->window()->text(), QStringLiteral("one\ntwo\nthree\n"));
+    QVERIFY(f->changed());
+}
+
 void EditorDocumentTest::loadThatCannotReadChangesNothing_data()
 {
     QTest::addColumn<QString>("name");
@@ -230,7 +259,7 @@ void EditorDocumentTest::loadThatCannotReadChangesNothing_data()
     QTest::newRow("pipe named notes.txt") << "notes.txt" << access;
     QTest::newRow("a device, /dev/zero") << "/dev/zero" << access;
     QTest::newRow("a file this user may not read") << "secret.txt" << access;
-    const QString tooLarge = EditorMessages::fileTooLarge(TextDocument::maxFileSize, TextDocument::maxLines);
+    const QString tooLarge = EditorMessages::fileTooLarge(EditedFile::maxFileSize, EditedFile::maxLines);
     QTest::newRow("larger than 256 MiB") << "huge.txt" << tooLarge;
     QTest::newRow("one line more than the limit") << "lines.txt" << tooLarge;
     QTest::newRow("20 MiB of line ends") << "breaks.txt" << tooLarge;
@@ -245,7 +274,7 @@ void EditorDocumentTest::loadThatCannotReadChangesNothing()
     // Sparse: it takes no room on the disk.
     const QString huge = f->dir.createFile(QStringLiteral("huge.txt"), QByteArray());
     QVERIFY(::truncate(PathCodec::encode(huge).constData(), (qint64(256) << 20) + 1) == 0);
-    f->dir.createFile(QStringLiteral("lines.txt"), QByteArray(TextDocument::maxLines, '\n'));
+    f->dir.createFile(QStringLiteral("lines.txt"), QByteArray(EditedFile::maxLines, '\n'));
     f->dir.createFile(QStringLiteral("breaks.txt"), QByteArray(20 << 20, '\n'));
     const QString secret = f->dir.createFile(QStringLiteral("secret.txt"), "secret");
     setMode(secret, 0);
@@ -261,7 +290,7 @@ void EditorDocumentTest::loadThatCannotReadChangesNothing()
     QVERIFY(!loadAndWait(*f->window(), name.startsWith(QLatin1Char('/')) ? name : f->path(name)));
     QCOMPARE(f->window()->text(), QStringLiteral("kept and typed"));
     QCOMPARE(f->window()->windowTitle(), path.toUpper());
-    QCOMPARE(f->window()->document().path(), path);
+    QCOMPARE(f->window()->file().path(), path);
     QVERIFY(f->changed());
     QCOMPARE(f->dialogs().messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
     // The box holds its own text again, and takes edits.

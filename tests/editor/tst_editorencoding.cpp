@@ -19,7 +19,7 @@ class EditorEncodingTest : public TestCase
     {
         const QString path = f->dir.createFile(QStringLiteral("latin.txt"), "caf\xE9" + lineEnd + "na\xEFve" + lineEnd);
         QVERIFY(f->load(path));
-        QCOMPARE(f->window()->document().format().encoding, TextEncoding::Windows1252);
+        QCOMPARE(f->window()->file().format().encoding, TextEncoding::Windows1252);
         // Put in through the text cursor, as a paste would: a key press carries no half of a
         // character beyond 16 bits.
         f->box()->setCursorPosition(f->box()->characterCount());
@@ -118,7 +118,7 @@ void EditorEncodingTest::saveAsOffersUtf8()
     // Read back, the copy gives the typed text (with the line end the save ended it with).
     QVERIFY(f->load(copy));
     QCOMPARE(f->window()->text(), typedText + QLatin1Char('\n'));
-    QCOMPARE(f->window()->document().format().encoding, TextEncoding::Utf8);
+    QCOMPARE(f->window()->file().format().encoding, TextEncoding::Utf8);
 }
 
 // Saved as UTF-8 over its own file, the document's file is UTF-8 from then on: a later Save
@@ -243,7 +243,7 @@ void EditorEncodingTest::everyTextFileIsSavedAsItWasRead()
     QFETCH(QByteArray, utf8);
     const QString path = f->dir.createFile(QStringLiteral("text.txt"), file);
     QVERIFY(f->load(path));
-    QCOMPARE(f->window()->document().format().encoding, encoding);
+    QCOMPARE(f->window()->file().format().encoding, encoding);
     QCOMPARE(f->window()->text(), text);
     QVERIFY(f->window()->SaveDocument());
     QCOMPARE(f->dir.read(QStringLiteral("text.txt")).toHex(' '), file.toHex(' '));
@@ -268,7 +268,7 @@ void EditorEncodingTest::everyTextFileIsSavedAsItWasRead()
     const QString shown = f->window()->text();
     QVERIFY(f->load(copy));
     QCOMPARE(f->window()->text(), shown);
-    QCOMPARE(f->window()->document().format().encoding, asUtf8);
+    QCOMPARE(f->window()->file().format().encoding, asUtf8);
     QVERIFY(f->dialogs().messages().isEmpty());
 }
 

@@ -188,7 +188,7 @@ void EditorLoadTest::aSecondLoadTakesOverFromTheFirst()
     QTRY_COMPARE(ended.size(), 2);
     QCOMPARE(ended.last(), QStringLiteral("small in"));
     QCOMPARE(textpad->windowTitle(), small.toUpper());
-    QCOMPARE(textpad->document().path(), small);
+    QCOMPARE(textpad->file().path(), small);
     QCOMPARE(textpad->text(), QStringLiteral("small\nfile\n"));
     QVERIFY(!textpad->txtNote()->isReadOnly());
     textpad->mnuFileSave_Click();

@@ -177,7 +177,7 @@ void EditorOpenTest::untitledMissingFileChangesNothing()
     f->window()->FileOpenProc();
     QVERIFY(f->loadEnded());
     QCOMPARE(f->window()->windowTitle(), QStringLiteral("New"));
-    QVERIFY(f->window()->document().isUntitled());
+    QVERIFY(f->window()->file().isUntitled());
 }
 
 void EditorOpenTest::htmlEndingShowsTheMenu_data()

@@ -346,9 +346,9 @@ void EditorSaveTest::aKilledSaveInPlaceLeavesTheOldTextWhole()
             if (step == now)
                 ::kill(::getpid(), SIGKILL);
         });
-        TextDocument document(files, f->dialogs());
-        document.belongTo(path, path, f->window()->document().format(), FileStamp::of(path));
-        document.write(path, f->box()->lines());
+        EditedFile file(files, f->dialogs());
+        file.belongTo(path, path, f->window()->file().format(), FileStamp::of(path));
+        file.write(path, f->box()->lines());
         ::_exit(0);
     }
     int status = 0;

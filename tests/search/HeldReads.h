@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 // The walk's reads of a real tree as they happen, in order; the read of every folder named
 // held does not return until it is let go, as on a stuck network mount.
@@ -16,7 +18,12 @@ class HeldReads
 {
 public:
     explicit HeldReads(const QString &held = QString()) { m_state->held = held; }
-    ~HeldReads() { release(); }
+    ~HeldReads()
+    {
+        release();
+        if (m_deadline.joinable())
+            m_deadline.join();
+    }
     HeldReads(const HeldReads &) = delete;
     HeldReads &operator=(const HeldReads &) = delete;
 
@@ -41,6 +48,25 @@ public:
         }
         m_state->changed.notify_all();
     }
+    // Lets the held reads go after timeout at the latest, from a thread of its own: whatever
+    // waits for one then ends, and timedOut() tells that it had to, where it would hang.
+    void releaseAfter(std::chrono::milliseconds timeout)
+    {
+        m_deadline = std::thread([state = m_state, timeout] {
+            std::unique_lock lock(state->mutex);
+            if (state->changed.wait_for(lock, timeout, [&] { return state->released; }))
+                return;
+            state->released = true;
+            state->timedOut = true;
+            lock.unlock();
+            state->changed.notify_all();
+        });
+    }
+    bool timedOut() const
+    {
+        const std::lock_guard lock(m_state->mutex);
+        return m_state->timedOut;
+    }
     // The folders whose read began, in order.
     QStringList started() const
     {
@@ -56,7 +82,9 @@ private:
         std::condition_variable changed;
         QString held;
         bool released = false;
+        bool timedOut = false;
         QStringList started;
     };
     std::shared_ptr<State> m_state = std::make_shared<State>();
+    std::thread m_deadline;
 };

@@ -5,7 +5,6 @@
 #include "support/TestCase.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -327,32 +326,30 @@ void TestDig::stuckReadHoldsNothingUp()
     makeHeldTree(tree);
     tree.createFile(QStringLiteral("later/b.txt"));
     HeldReads held(QStringLiteral("held"));
-    // Stop Search waits its full second, as in the program.
-    auto f = std::make_unique<DigFixture>(DigTiming{0, 0, 1000}, ResultLinks(), held.read());
-    QElapsedTimer search;
-    search.start();
-    QElapsedTimer sincePressed;
-    QTimer::singleShot(2000, Qt::PreciseTimer, &f->dig(), [&] {
-        sincePressed.start();
-        if (command == QLatin1String("stop"))
-            f->dig().Command3_Click();
-        else if (command == QLatin1String("exit"))
-            f->dig().mnuExit_Click();
-        else
-            f->test.programEnd.endNow();
-    });
-    f->start(tree.path(), QStringLiteral("*.txt"), true);
-    const qint64 answeredMs = sincePressed.elapsed();
-    // Nothing waits for the read left behind, not even the window's end.
-    f.reset();
-    const qint64 goneMs = sincePressed.elapsed();
+    auto f = std::make_unique<DigFixture>(DigTiming{0, 0, 50}, ResultLinks(), held.read());
+    f->press(tree.path(), QStringLiteral("*.txt"), true);
+    // The walk is stuck once the held folder's read began: nothing after it can be read.
+    QVERIFY(QTest::qWaitFor([&] { return held.started().contains(tree.filePath(QStringLiteral("held"))); }));
+    QVERIFY(f->dig().isBusy());
 
-    QVERIFY2(search.elapsed() >= 2000, "the search ended before the command");
-    // The held read is let go only after these checks, so a wait for it would never end: past
-    // Stop Search's own second, the bound only leaves room for a busy machine.
-    constexpr qint64 boundMs = 4000;
-    QVERIFY2(answeredMs < boundMs, qPrintable(QString::number(answeredMs)));
-    QVERIFY2(goneMs < boundMs, qPrintable(QString::number(goneMs)));
+    // Anything that waited for the read would wait until this lets it go, and fail below.
+    held.releaseAfter(std::chrono::seconds(10));
+    if (command == QLatin1String("stop"))
+        f->dig().Command3_Click();
+    else if (command == QLatin1String("exit"))
+        f->dig().mnuExit_Click();
+    else
+        f->test.programEnd.endNow();
+    f->waitUntilIdle();
+    // Stop Search and Exit end the search after Stop Search's wait, with its summary; the
+    // program's end shows none.
+    const bool ending = command == QLatin1String("end");
+    QCOMPARE(f->dig().isBusy() && !ending, false);
+    QCOMPARE(f->messages().size(), ending ? 0 : 1);
+    QVERIFY2(!held.timedOut(), "the command waited for the stuck read");
+    // Nor does the window's end wait for the read left behind.
+    f.reset();
+    QVERIFY2(!held.timedOut(), "the window's end waited for the stuck read");
 }
 
 void TestDig::commandsReturnAtOnce_data()

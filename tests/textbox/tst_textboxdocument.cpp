@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 // Lines with their own ends, as a file gives them: "a" CR LF, "bc" LF, "d" CR, "ef".
@@ -15,6 +17,27 @@ TextLines mixedEnds()
 {
     return TextLines::fromBytes(QByteArrayLiteral("a\r\nbc\nd\ref"), TextEncoding::Utf8).lines;
 }
+
+// A watcher of the document that hands each call on to a function, from its making to its end.
+struct Watcher : TextBoxDocumentWatcher
+{
+    explicit Watcher(TextBoxDocument &document) : document(document) { document.addWatcher(this); }
+    ~Watcher() { document.removeWatcher(this); }
+    Watcher(const Watcher &) = delete;
+    Watcher &operator=(const Watcher &) = delete;
+
+    void aboutToChange(qint64 from, qint64 to) override { about(from, to); }
+    void contentsReplaced(qint64 position, QStringView removed, QStringView added) override
+    {
+        replaced(position, removed, added);
+    }
+    void textReset() override { ++resets; }
+
+    TextBoxDocument &document;
+    std::function<void(qint64, qint64)> about = [](qint64, qint64) {};
+    std::function<void(qint64, QStringView, QStringView)> replaced = [](qint64, QStringView, QStringView) {};
+    int resets = 0;
+};
 
 // The text as a save writes it, every line with its own end.
 QString written(const TextBoxDocument &document)
@@ -191,19 +214,21 @@ void TextBoxDocumentTest::changesAreToldWithTheHistoryAsItIs()
     document.setPlainText(u"ab\ncd\nef");
     const QString original = document.toPlainText();
     QSignalSpy counts(&document, &TextBoxDocument::contentsChange);
-    QSignalSpy about(&document, &TextBoxDocument::aboutToChange);
+    QList<std::pair<qint64, qint64>> about;
     QStringList told;
     QString textBefore;
     QChar current;
-    connect(&document, &TextBoxDocument::aboutToChange, this,
-            [&](qint64 a, qint64 b) { textBefore = document.text(a, b); });
-    connect(&document, &TextBoxDocument::contentsReplaced, this,
-            [&](qint64 position, QStringView gone, QStringView came) {
-                told << QStringLiteral("%1:%2>%3").arg(position).arg(gone.toString(), came.toString());
-                // The history as it now is: the step to undo there, and the text changed.
-                QVERIFY(document.isModified() == (document.toPlainText() != original));
-                QCOMPARE(document.canUndo(), current != u'u');
-            });
+    Watcher watcher(document);
+    watcher.about = [&](qint64 a, qint64 b) {
+        about.append({a, b});
+        textBefore = document.text(a, b);
+    };
+    watcher.replaced = [&](qint64 position, QStringView gone, QStringView came) {
+        told << QStringLiteral("%1:%2>%3").arg(position).arg(gone.toString(), came.toString());
+        // The history as it now is: the step to undo there, and the text changed.
+        QVERIFY(document.isModified() == (document.toPlainText() != original));
+        QCOMPARE(document.canUndo(), current != u'u');
+    };
     for (const QChar step : steps) {
         about.clear();
         counts.clear();
@@ -223,7 +248,7 @@ void TextBoxDocumentTest::changesAreToldWithTheHistoryAsItIs()
     QCOMPARE(counts.at(0).at(2).toLongLong(), added.size());
     // Told first what is about to go.
     QCOMPARE(about.count(), 1);
-    QCOMPARE(about.at(0).at(0).toLongLong(), changedAt);
+    QCOMPARE(about.at(0).first, changedAt);
     QCOMPARE(textBefore, removed);
 }
 
@@ -285,12 +310,12 @@ void TextBoxDocumentTest::aNewTextStartsAfresh()
     TextBoxDocument document;
     document.setPlainText(u"old text");
     document.replace(0, 3, QStringLiteral("new"));
-    QSignalSpy reset(&document, &TextBoxDocument::reset);
+    Watcher watcher(document);
     QSignalSpy counts(&document, &TextBoxDocument::contentsChange);
     QSignalSpy modification(&document, &TextBoxDocument::modificationChanged);
     const TextLines *lines = &document.lines();
     document.setLines(mixedEnds());
-    QCOMPARE(reset.count(), 1);
+    QCOMPARE(watcher.resets, 1);
     QCOMPARE(counts.count(), 1);
     QCOMPARE(counts.at(0), (QList<QVariant>{0ll, 8ll, 9ll}));
     QCOMPARE(modification.count(), 1);
@@ -338,10 +363,11 @@ void TextBoxDocumentTest::aLongRunOfRandomEditsStaysSound()
     const QString start = written(document);
     // What the changes told make of the text, to match the document's at the end.
     QString model = document.toPlainText();
-    connect(&document, &TextBoxDocument::contentsReplaced, this, [&](qint64 position, QStringView removed, QStringView added) {
+    Watcher watcher(document);
+    watcher.replaced = [&](qint64 position, QStringView removed, QStringView added) {
         QCOMPARE(QStringView(model).sliced(position, removed.size()), removed);
         model.replace(position, removed.size(), added.toString());
-    });
+    };
     QRandomGenerator random(seed);
     const auto anywhere = [&] { return qint64(random.bounded(int(document.characterCount()) + 1)); };
     for (int step = 0; step < 2000; ++step) {

@@ -21,9 +21,10 @@ class QMimeData;
 // shows, so a file of half a million lines opens as fast as a short one, and of a long line only
 // the part it shows (LineLayout). The text, its edits and their history are its document's
 // (TextBoxDocument, over TextLines, which keeps a file's lines as its bytes until they are
-// edited); the box shows it, keeps the caret, and turns keys, mouse and input methods into
-// the document's edits.
-class TextBox : public QAbstractScrollArea
+// edited); the box views it, keeps the caret, and turns keys, mouse and input methods into
+// the document's edits. As with QPlainTextEdit, the document may be another's: the box follows
+// whatever changes it, and never deletes one it was given.
+class TextBox : public QAbstractScrollArea, private TextBoxDocumentWatcher
 {
     Q_OBJECT
 
@@ -45,14 +46,19 @@ public:
     explicit TextBox(Clipboard &clipboard, QWidget *parent = nullptr);
     ~TextBox() override;
 
-    const TextBoxDocument &document() const { return m_document; }
-    const TextLines &lines() const { return m_lines; }
+    // The document the box shows and edits; one of its own until it is given another.
+    TextBoxDocument *document() const { return m_document; }
+    // The box shows document from its start, the caret there; the one shown before is left as
+    // it is, or deleted when it was the box's own. A document destroyed while shown gives way
+    // to an empty one of the box's own; nullptr gives one at once.
+    void setDocument(TextBoxDocument *document);
+    const TextLines &lines() const { return *m_lines; }
     // A new text: the caret at its start, nothing to undo.
     void setLines(TextLines lines);
     void setPlainText(QStringView text);
     // The text, line breaks as "\n".
-    QString toPlainText() const { return m_lines.text(); }
-    qint64 characterCount() const { return m_lines.characterCount(); }
+    QString toPlainText() const { return m_lines->text(); }
+    qint64 characterCount() const { return m_lines->characterCount(); }
 
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
@@ -62,7 +68,7 @@ public:
     qint64 selectionStart() const { return std::min(m_anchor, m_position); }
     qint64 selectionEnd() const { return std::max(m_anchor, m_position); }
     bool hasSelection() const { return m_anchor != m_position; }
-    QString selectedText() const { return m_lines.text(selectionStart(), selectionEnd()); }
+    QString selectedText() const { return m_lines->text(selectionStart(), selectionEnd()); }
     // The caret to position; the selection from anchor to it.
     void select(qint64 anchor, qint64 position);
     void setCursorPosition(qint64 position) { select(position, position); }
@@ -80,13 +86,13 @@ public:
     void moveSelectionTo(qint64 position);
     void undo();
     void redo();
-    bool canUndo() const { return m_document.canUndo(); }
+    bool canUndo() const { return m_document->canUndo(); }
     // Whether the text differs from the one marked unchanged (a new text is): undoing or
     // redoing back to that one makes it unchanged again.
-    bool isModified() const { return m_document.isModified(); }
+    bool isModified() const { return m_document->isModified(); }
     // false: the text as it stands is the unchanged one; true: no text the history reaches is.
     void setModified(bool modified);
-    const EditHistory &history() const { return m_document.history(); }
+    const EditHistory &history() const { return m_document->history(); }
 
     // Scrolls as little as needed to show position.
     void showPosition(qint64 position);
@@ -214,12 +220,16 @@ private:
     void placeCaretAfterEdit(qint64 position);
     // The layouts of the lines from..to let go of their texts, so that a long line changes in
     // place.
-    void releaseTexts(qint64 from, qint64 to);
-    void startDrag();
+    void aboutToChange(qint64 from, qint64 to) override;
     // The document changed: the layouts, rows and top line follow, assistive tools are told.
-    void changed(qint64 position, QStringView removed, QStringView added);
+    void contentsReplaced(qint64 position, QStringView removed, QStringView added) override;
     // The document holds a new text: shown from its start, the caret there.
-    void showNewText();
+    void textReset() override;
+    // The caret and the anchor follow a change of the document, which another may have made:
+    // before it they stay, after it they move with the text, within what it replaced (or where
+    // it put text in) they go after what it put in. The box's own edits then place the caret.
+    void followChange(qint64 position, qint64 removed, qint64 added);
+    void startDrag();
     void copy();
     void cut();
     void paste();
@@ -245,9 +255,9 @@ private:
     int rowHeight() const { return m_rowHeight; }
 
     Clipboard &m_clipboard;
-    TextBoxDocument m_document;
+    TextBoxDocument *m_document = nullptr;
     // The document's lines, which the box shows: read here, changed only by the document.
-    const TextLines &m_lines = m_document.lines();
+    const TextLines *m_lines = nullptr;
     mutable RowCounts m_rows;
     mutable std::map<qsizetype, std::unique_ptr<LineLayout>> m_layouts;
     // The first line shown and its first row shown; -1 or where that row begins.

@@ -9,9 +9,9 @@
 
 #include <algorithm>
 
-void TextBox::changed(qint64 position, QStringView removed, QStringView added)
+void TextBox::contentsReplaced(qint64 position, QStringView removed, QStringView added)
 {
-    const qsizetype firstLine = m_lines.lineAt(position);
+    const qsizetype firstLine = m_lines->lineAt(position);
     const qsizetype removedLines = removed.count(QLatin1Char('\n')) + 1;
     const qsizetype addedLines = added.count(QLatin1Char('\n')) + 1;
     // The first line keeps what it had laid out before the edit; the lines after the edit keep
@@ -25,19 +25,19 @@ void TextBox::changed(qint64 position, QStringView removed, QStringView added)
         m_rows.replace(firstLine, removedLines, addedLines);
     if (earlier) {
         LineLayout &layout = layoutOf(firstLine);
-        layout.takeSegmentsBefore(*earlier, position - m_lines.lineStart(firstLine));
+        layout.takeSegmentsBefore(*earlier, position - m_lines->lineStart(firstLine));
         countRows(firstLine, layout);
     }
-    if (m_top.line >= m_lines.lineCount()) {
-        m_top = {m_lines.lineCount() - 1, 0};
+    if (m_top.line >= m_lines->lineCount()) {
+        m_top = {m_lines->lineCount() - 1, 0};
         m_topColumn = -1;
     }
     // Where a long top line's top row begins moves with the text typed before it.
-    const qint64 column = position - m_lines.lineStart(firstLine);
+    const qint64 column = position - m_lines->lineStart(firstLine);
     if (m_topColumn >= 0 && firstLine == m_top.line && removedLines == 1 && addedLines == 1 && column < m_topColumn)
         m_topColumn = std::max(column, m_topColumn + added.size() - removed.size());
     if (m_topColumn >= 0)
-        m_topColumn = std::min(m_topColumn, m_lines.lineLength(m_top.line));
+        m_topColumn = std::min(m_topColumn, m_lines->lineLength(m_top.line));
     followTop();
     // The top line laid out again at once: typing in a line shown from one of its later rows
     // keeps the view where it is.
@@ -46,11 +46,30 @@ void TextBox::changed(qint64 position, QStringView removed, QStringView added)
         QAccessibleTextUpdateEvent event(this, int(position), removed.toString(), added.toString());
         QAccessible::updateAccessibility(&event);
     }
+    followChange(position, removed.size(), added.size());
+}
+
+void TextBox::followChange(qint64 position, qint64 removed, qint64 added)
+{
+    const auto follow = [&](qint64 at) {
+        if (at < position)
+            return at;
+        return at < position + removed ? position + added : at + added - removed;
+    };
+    const qint64 anchor = follow(m_anchor);
+    const qint64 caret = follow(m_position);
+    viewport()->update();
+    if (anchor == m_anchor && caret == m_position)
+        return;
+    m_anchor = anchor;
+    m_position = caret;
+    m_wantedX = -1;
+    Q_EMIT cursorPositionChanged();
 }
 
 void TextBox::replace(qint64 from, qint64 to, QStringView text, bool typed)
 {
-    placeCaretAfterEdit(m_document.replace(from, to, text, typed ? TextBoxDocument::Kind::Typed : TextBoxDocument::Kind::Whole));
+    placeCaretAfterEdit(m_document->replace(from, to, text, typed ? TextBoxDocument::Kind::Typed : TextBoxDocument::Kind::Whole));
 }
 
 void TextBox::placeCaretAfterEdit(qint64 position)
@@ -60,10 +79,10 @@ void TextBox::placeCaretAfterEdit(qint64 position)
     caretMoved();
 }
 
-void TextBox::releaseTexts(qint64 from, qint64 to)
+void TextBox::aboutToChange(qint64 from, qint64 to)
 {
-    const qsizetype lastLine = m_lines.lineAt(to);
-    for (auto it = m_layouts.lower_bound(m_lines.lineAt(from)); it != m_layouts.end() && it->first <= lastLine; ++it)
+    const qsizetype lastLine = m_lines->lineAt(to);
+    for (auto it = m_layouts.lower_bound(m_lines->lineAt(from)); it != m_layouts.end() && it->first <= lastLine; ++it)
         it->second->releaseText();
 }
 
@@ -84,7 +103,7 @@ void TextBox::replaceText(qint64 from, qint64 to, QStringView text)
 
 void TextBox::setModified(bool modified)
 {
-    m_document.setModified(modified);
+    m_document->setModified(modified);
 }
 
 void TextBox::moveSelectionTo(qint64 position)
@@ -93,7 +112,7 @@ void TextBox::moveSelectionTo(qint64 position)
     const qint64 end = selectionEnd();
     if (m_readOnly || start == end || (position >= start && position <= end))
         return;
-    const qint64 movedFrom = m_document.moveText(start, end, position);
+    const qint64 movedFrom = m_document->moveText(start, end, position);
     select(movedFrom, movedFrom + (end - start));
 }
 
@@ -101,7 +120,7 @@ void TextBox::undo()
 {
     if (m_readOnly)
         return;
-    if (const std::optional<qint64> caret = m_document.undo())
+    if (const std::optional<qint64> caret = m_document->undo())
         select(*caret, *caret);
 }
 
@@ -109,7 +128,7 @@ void TextBox::redo()
 {
     if (m_readOnly)
         return;
-    if (const std::optional<qint64> caret = m_document.redo())
+    if (const std::optional<qint64> caret = m_document->redo())
         select(*caret, *caret);
 }
 
@@ -172,10 +191,10 @@ void TextBox::deleteBack()
         return;
     // One code point, as Qt's own boxes take: the last mark of a letter with marks, a pair whole,
     // a line break (whatever the file's ends) as one.
-    const qint64 lineStart = m_lines.lineStart(m_lines.lineAt(m_position));
+    const qint64 lineStart = m_lines->lineStart(m_lines->lineAt(m_position));
     qint64 from = m_position - 1;
     if (from > lineStart) {
-        const QString before = m_lines.text(from - 1, m_position);
+        const QString before = m_lines->text(from - 1, m_position);
         if (before.at(0).isHighSurrogate() && before.at(1).isLowSurrogate())
             --from;
     }

@@ -41,7 +41,7 @@ void TextBox::inputMethodEvent(QInputMethodEvent *event)
         const qint64 to = std::clamp<qint64>(from + event->replacementLength(), from, after);
         const auto inText = [&](qint64 offset) { return offset <= 0 ? start + offset : end + offset; };
         if (start != end || from != to || !commit.isEmpty())
-            placeCaretAfterEdit(m_document.replaceBeside(start, end, inText(from), inText(to), commit));
+            placeCaretAfterEdit(m_document->replaceBeside(start, end, inText(from), inText(to), commit));
     }
     m_preedit = event->preeditString();
     m_preeditCaret = int(m_preedit.size());
@@ -93,16 +93,16 @@ void TextBox::commitPreedit()
 
 LineLayout::Preedit TextBox::preeditOf(qsizetype line) const
 {
-    if (m_preedit.isEmpty() || line != m_lines.lineAt(m_position))
+    if (m_preedit.isEmpty() || line != m_lines->lineAt(m_position))
         return {};
-    return {m_position - m_lines.lineStart(line), m_preedit, m_preeditCaret, m_preeditCaretShown, m_preeditFormats};
+    return {m_position - m_lines->lineStart(line), m_preedit, m_preeditCaret, m_preeditCaretShown, m_preeditFormats};
 }
 
 std::pair<qint64, qint64> TextBox::surroundingOf(qint64 from, qint64 to) const
 {
-    const qsizetype last = m_lines.lineAt(to);
-    return TextItems::around(m_lines, m_lines.lineStart(m_lines.lineAt(from)),
-                             m_lines.lineStart(last) + m_lines.lineLength(last), from, to, surroundingReach);
+    const qsizetype last = m_lines->lineAt(to);
+    return TextItems::around(*m_lines, m_lines->lineStart(m_lines->lineAt(from)),
+                             m_lines->lineStart(last) + m_lines->lineLength(last), from, to, surroundingReach);
 }
 
 QVariant TextBox::inputMethodQuery(Qt::InputMethodQuery query) const
@@ -118,10 +118,10 @@ QVariant TextBox::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImAnchorPosition:
         return int(std::clamp<qint64>(m_anchor, surrounding.first, surrounding.second) - surrounding.first);
     case Qt::ImSurroundingText:
-        return m_lines.text(surrounding.first, surrounding.second);
+        return m_lines->text(surrounding.first, surrounding.second);
     case Qt::ImCurrentSelection:
         // As much of it as lies in the surrounding text.
-        return m_lines.text(std::clamp(selectionStart(), surrounding.first, surrounding.second),
+        return m_lines->text(std::clamp(selectionStart(), surrounding.first, surrounding.second),
                             std::clamp(selectionEnd(), surrounding.first, surrounding.second));
     default:
         return QAbstractScrollArea::inputMethodQuery(query);

@@ -1,4 +1,4 @@
-#include "editor/TextDocument.h"
+#include "editor/EditedFile.h"
 
 #include "editor/EditorMessages.h"
 #include "platform/ContentHash.h"
@@ -9,9 +9,9 @@
 #include "platform/SaveBackups.h"
 #include "platform/ui/Dialogs.h"
 
-TextDocument::TextDocument(FileServices &files, Dialogs &dialogs) : m_files(files), m_dialogs(dialogs) {}
+EditedFile::EditedFile(FileServices &files, Dialogs &dialogs) : m_files(files), m_dialogs(dialogs) {}
 
-void TextDocument::makeUntitled()
+void EditedFile::makeUntitled()
 {
     m_caption = untitledCaption();
     m_path.clear();
@@ -19,8 +19,8 @@ void TextDocument::makeUntitled()
     m_stamp.reset();
 }
 
-void TextDocument::belongTo(const QString &path, const QString &caption, const TextFormat &format,
-                            std::optional<FileStamp> stamp, std::optional<quint64> contentHash)
+void EditedFile::belongTo(const QString &path, const QString &caption, const TextFormat &format,
+                          std::optional<FileStamp> stamp, std::optional<quint64> contentHash)
 {
     m_path = path;
     m_caption = caption;
@@ -29,7 +29,7 @@ void TextDocument::belongTo(const QString &path, const QString &caption, const T
     m_contentHash = contentHash;
 }
 
-void TextDocument::adoptPath(const QString &path, const QString &caption)
+void EditedFile::adoptPath(const QString &path, const QString &caption)
 {
     m_path = path;
     m_caption = caption;
@@ -38,7 +38,7 @@ void TextDocument::adoptPath(const QString &path, const QString &caption)
     m_contentHash = written ? m_writtenHash : std::nullopt;
 }
 
-bool TextDocument::holdsWhatWasSeen(const FileStamp &now) const
+bool EditedFile::holdsWhatWasSeen(const FileStamp &now) const
 {
     if (now == *m_stamp && now.link == m_stamp->link && now.folder == m_stamp->folder)
         return true;
@@ -57,7 +57,7 @@ bool TextDocument::holdsWhatWasSeen(const FileStamp &now) const
     return read.error == 0 && !read.tooLarge && hash.result() == *m_contentHash;
 }
 
-std::optional<EditorMessages::DiskChange> TextDocument::changeOnDisk(const std::optional<FileStamp> &now) const
+std::optional<EditorMessages::DiskChange> EditedFile::changeOnDisk(const std::optional<FileStamp> &now) const
 {
     using EditorMessages::DiskChange;
     if (!m_stamp || !now || holdsWhatWasSeen(*now))
@@ -87,7 +87,7 @@ bool sameAsLooked(const std::optional<FileStamp> &looked, const FileStamp &found
 
 } // namespace
 
-void TextDocument::showWriteFailure(const WriteResult &result)
+void EditedFile::showWriteFailure(const WriteResult &result)
 {
     const QString text = !result.backup.isEmpty()
         ? EditorMessages::writeFailedBackupKept(result.error, PathCodec::displayText(result.backup))
@@ -96,7 +96,7 @@ void TextDocument::showWriteFailure(const WriteResult &result)
     m_dialogs.message(text, MessageIcon::Exclamation);
 }
 
-bool TextDocument::write(const QString &path, const TextLines &lines, LinkAtPath link,
+bool EditedFile::write(const QString &path, const TextLines &lines, LinkAtPath link,
                          std::optional<TextEncoding> encoding)
 {
     TextFormat format = m_format;
@@ -168,7 +168,7 @@ bool TextDocument::write(const QString &path, const TextLines &lines, LinkAtPath
     }
 }
 
-void TextDocument::offerKeptText(const QString &path)
+void EditedFile::offerKeptText(const QString &path)
 {
     const QStringList kept = SaveBackups::of(path);
     if (kept.isEmpty())
@@ -211,7 +211,7 @@ void TextDocument::offerKeptText(const QString &path)
     }
 }
 
-std::optional<TextEncoding> TextDocument::encodingForSaveAs(const TextLines &lines)
+std::optional<TextEncoding> EditedFile::encodingForSaveAs(const TextLines &lines)
 {
     const TextEncoding own = m_format.encoding;
     if (own != TextEncoding::Windows1252)
@@ -227,7 +227,7 @@ std::optional<TextEncoding> TextDocument::encodingForSaveAs(const TextLines &lin
     return TextEncoding::Utf8;
 }
 
-bool TextDocument::isOwnFile(const QString &path) const
+bool EditedFile::isOwnFile(const QString &path) const
 {
     return !m_path.isEmpty() && (path == m_path || m_files.isSameFile(path, m_path));
 }

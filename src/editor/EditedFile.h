@@ -13,10 +13,12 @@
 
 class Dialogs;
 
-// The identity of the editor's one document and its reading and writing. The caption is what
-// the window shows and the prompts name (the path in upper case after a load); the path is the
-// file that Save really writes, which on Linux the upper-cased caption would not name.
-class TextDocument
+// The file the editor edits, apart from its text (the window's TextBoxDocument): which file it
+// is, as loaded or last saved, its format, and the rules by which the text is written to it.
+// The caption is what the window shows and the prompts name (the path in upper case after a
+// load); the path is the file that Save really writes, which on Linux the upper-cased caption
+// would not name.
+class EditedFile
 {
 public:
     // Files larger than this, or of more lines, are refused, so that a huge file cannot exhaust
@@ -26,7 +28,7 @@ public:
     static constexpr qint64 maxLines = 4'000'000;
     static constexpr TextLoadLimits loadLimits{maxFileSize, maxLines};
 
-    TextDocument(FileServices &files, Dialogs &dialogs);
+    EditedFile(FileServices &files, Dialogs &dialogs);
 
     static QString designCaption() { return QStringLiteral("TextPad "); }
     static QString untitledCaption() { return QStringLiteral("New"); }

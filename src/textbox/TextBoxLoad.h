@@ -8,25 +8,27 @@
 
 #include <memory>
 
-class TextBox;
+class TextBoxDocument;
 
-// A file loading into a text box. The worker reads the file and finds its lines while the
-// window paints and answers; the box then takes the lines at once and lays out only what it
-// shows. The box keeps its earlier text until the load has succeeded, and keeps it for good
-// when it does not (the file was refused or could not be read, or the load was stopped).
-// Nothing waits for the load: finished says when it has ended.
+// A file loading into a text box's document. The worker reads the file and finds its lines
+// while the window paints and answers; the document then takes the lines at once, and a box
+// that shows it lays out only what it shows. The document keeps its earlier text until the
+// load has succeeded, and keeps it for good when it does not (the file was refused or could
+// not be read, or the load was stopped). Nothing waits for the load: finished says when it has
+// ended.
 class TextBoxLoad : public QObject
 {
     Q_OBJECT
 
 public:
-    TextBoxLoad(TextBox &box, std::shared_ptr<FileReader> reader, const QString &path, TextLoadLimits limits);
+    TextBoxLoad(TextBoxDocument &document, std::shared_ptr<FileReader> reader, const QString &path,
+                TextLoadLimits limits);
     // Stops the load unless it has ended.
     ~TextBoxLoad() override;
 
     // Running until the load has ended, then how it ended.
     TextLoadOutcome outcome() const { return m_outcome; }
-    // Ends the load here, at once: the box keeps its earlier text.
+    // Ends the load here, at once: the document keeps its earlier text.
     void stop();
     // After Loaded: the file's encoding and line ends.
     TextFormat format() const { return m_format; }
@@ -38,7 +40,7 @@ public:
 Q_SIGNALS:
     // The share of the file read, in percent, as it grows.
     void progress(int percent);
-    // The load has ended, the box holding the file's lines when it was Loaded; also when
+    // The load has ended, the document holding the file's lines when it was Loaded; also when
     // stop() ended it. Sent once.
     void finished(TextLoadOutcome outcome);
 
@@ -46,7 +48,7 @@ private:
     void done();
     void end(TextLoadOutcome outcome);
 
-    QPointer<TextBox> m_box;
+    QPointer<TextBoxDocument> m_document;
     std::shared_ptr<TextLoadJob> m_job;
     // Looks at how far the read has come.
     QTimer m_progress;

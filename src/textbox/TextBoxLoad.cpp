@@ -1,6 +1,6 @@
-#include "textbox/ui/TextBoxLoad.h"
+#include "textbox/TextBoxLoad.h"
 
-#include "textbox/ui/TextBox.h"
+#include "textbox/TextBoxDocument.h"
 
 namespace {
 
@@ -8,9 +8,9 @@ constexpr int progressMs = 100;
 
 } // namespace
 
-TextBoxLoad::TextBoxLoad(TextBox &box, std::shared_ptr<FileReader> reader, const QString &path,
+TextBoxLoad::TextBoxLoad(TextBoxDocument &document, std::shared_ptr<FileReader> reader, const QString &path,
                          TextLoadLimits limits)
-    : m_box(&box), m_job(TextLoadJob::start(std::move(reader), path, limits))
+    : m_document(&document), m_job(TextLoadJob::start(std::move(reader), path, limits))
 {
     m_progress.setInterval(progressMs);
     connect(&m_progress, &QTimer::timeout, this, [this] {
@@ -44,9 +44,9 @@ void TextBoxLoad::done()
     TextLoadOutcome outcome = m_job->outcome();
     if (outcome == TextLoadOutcome::Loaded) {
         std::optional<TextLines::Read> read = m_job->take();
-        if (m_box && read) {
+        if (m_document && read) {
             m_format = read->format;
-            m_box->setLines(std::move(read->lines));
+            m_document->setLines(std::move(read->lines));
         } else {
             outcome = TextLoadOutcome::Stopped;
         }
