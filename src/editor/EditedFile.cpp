@@ -193,12 +193,8 @@ void EditedFile::offerKeptText(const QString &path)
             return;
         // Put back over the file as it was when the question was asked: one changed while it was
         // open is looked at, and asked about, again.
-        bool given = false;
-        const FilePieces pieces{[&old] { return qint64(old->size()); },
-                                [&]() -> std::optional<QByteArrayView> {
-                                    return std::exchange(given, true) ? QByteArrayView() : QByteArrayView(*old);
-                                },
-                                [&looked](const FileStamp &found) { return sameAsLooked(looked, found); }};
+        const FilePieces pieces = FilePieces::whole(
+            *old, [&looked](const FileStamp &found) { return sameAsLooked(looked, found); });
         const WriteResult result = m_files.writeFilePieces(path, pieces, FileServices::LinkAtPath::Follow);
         if (result.changed)
             continue;

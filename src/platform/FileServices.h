@@ -42,6 +42,17 @@ struct FilePieces
     // its old contents back with what was appended. Either way the write ends with
     // WriteResult::changed, the file as another program left it.
     std::function<bool(const FileStamp &found)> check;
+
+    // data, which must outlive the pieces, as one piece.
+    static FilePieces whole(const QByteArray &data, std::function<bool(const FileStamp &)> check = {})
+    {
+        auto given = std::make_shared<bool>(false);
+        return FilePieces{[&data] { return qint64(data.size()); },
+                          [&data, given]() -> std::optional<QByteArrayView> {
+                              return std::exchange(*given, true) ? QByteArrayView() : QByteArrayView(data);
+                          },
+                          std::move(check)};
+    }
 };
 
 // How writeFilePieces ended.

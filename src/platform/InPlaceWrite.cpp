@@ -111,14 +111,6 @@ WriteResult InPlaceWrite::write(const FilePieces &given)
     // are gathered first.
     QByteArray gathered;
     bool made = false;
-    bool gatheredGiven = false;
-    const FilePieces sized{[&gathered] { return qint64(gathered.size()); },
-                           [&]() -> std::optional<QByteArrayView> {
-                               if (!made)
-                                   return std::nullopt;
-                               return std::exchange(gatheredGiven, true) ? QByteArrayView() : QByteArrayView(gathered);
-                           },
-                           given.check};
     const bool toldSize = given.size && given.size() >= 0;
     if (!toldSize) {
         for (std::optional<QByteArrayView> piece = given.next(); piece; piece = given.next()) {
@@ -129,6 +121,9 @@ WriteResult InPlaceWrite::write(const FilePieces &given)
             gathered += *piece;
         }
     }
+    // Pieces that could not all be made stay so.
+    const FilePieces sized = made ? FilePieces::whole(gathered, given.check)
+                                  : FilePieces{{}, [] { return std::optional<QByteArrayView>(); }, given.check};
     const FilePieces &pieces = toldSize ? given : sized;
 
     WriteResult result;

@@ -108,13 +108,7 @@ bool write(const QString &path, const QByteArray &data)
                                       .newFileToFolderOwner = true,
                                       .makeFolders = true,
                                       .removeOthersLeftovers = true});
-    auto given = false;
-    const FilePieces pieces{[&data] { return qint64(data.size()); },
-                            [&]() -> std::optional<QByteArrayView> {
-                                return std::exchange(given, true) ? QByteArrayView() : QByteArrayView(data);
-                            },
-                            {}};
-    return write.write(pieces).error == 0;
+    return write.write(FilePieces::whole(data)).error == 0;
 }
 
 } // namespace OwnedFile

@@ -98,17 +98,6 @@ FileDescriptor openWholeFile(const QString &path, qint64 maxSize, qint64 &size, 
 }
 
 
-// data as the pieces of a write: all of it, then the end.
-FilePieces wholeData(const QByteArray &data)
-{
-    auto given = std::make_shared<bool>(false);
-    return FilePieces{[&data] { return qint64(data.size()); }, [&data, given]() -> std::optional<QByteArrayView> {
-                          if (std::exchange(*given, true))
-                              return QByteArrayView();
-                          return QByteArrayView(data);
-                      }, {}};
-}
-
 } // namespace
 
 int PosixFileServices::copyFile(const QString &source, const QString &target)
@@ -237,17 +226,17 @@ std::shared_ptr<FileReader> PosixFileServices::reader()
 
 int PosixFileServices::writeFile(const QString &path, const QByteArray &data)
 {
-    return FileWrite(path, WritePolicy{.steps = m_writeSteps}).write(wholeData(data)).error;
+    return FileWrite(path, WritePolicy{.steps = m_writeSteps}).write(FilePieces::whole(data)).error;
 }
 
 int PosixFileServices::replaceFile(const QString &path, const QByteArray &data)
 {
-    return FileWrite(path, copyPolicy(std::nullopt)).write(wholeData(data)).error;
+    return FileWrite(path, copyPolicy(std::nullopt)).write(FilePieces::whole(data)).error;
 }
 
 int PosixFileServices::replaceFileDated(const QString &path, const QByteArray &data, qint64 modifiedNs)
 {
-    return FileWrite(path, copyPolicy(modifiedNs)).write(wholeData(data)).error;
+    return FileWrite(path, copyPolicy(modifiedNs)).write(FilePieces::whole(data)).error;
 }
 
 WriteResult PosixFileServices::writeFilePieces(const QString &path, const FilePieces &pieces, LinkAtPath link)
