@@ -17,7 +17,7 @@ ifneq ($(CI),)
 ASAN_FLAGS += -DPANOPTRA_WERROR=ON
 endif
 
-.PHONY: deps configure build run test screenshot bench fuzz check-asan clean FORCE
+.PHONY: deps configure build run test screenshot paste-check bench fuzz check-asan clean FORCE
 
 deps:
 	@scripts/install-deps
@@ -45,6 +45,12 @@ test: build
 
 screenshot: build
 	scripts/screenshot $(BUILD)
+
+# Middle-click pastes into the real editor on Xvfb with a window manager, keys typed after each.
+# Needs openbox, xdotool and xclip, which only this target installs.
+paste-check: build
+	@scripts/install-deps desktop
+	tools/pastecheck/run $(BUILD)
 
 bench: build
 	scripts/bench $(BUILD)
