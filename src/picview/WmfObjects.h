@@ -77,8 +77,18 @@ bool fills(const BrushObject &brush);
 QPen pen(const PenObject &object, qreal scale, qreal maxWidth);
 // Its width in pixels: 0 for no pen, at least 1.
 qreal penPixels(const PenObject &object, qreal scale, qreal maxWidth);
-// The brush with a monochrome pattern in the text and background colours; a pattern's tiles
-// placed by patternTransform.
-QBrush brush(const BrushObject &object, const QColor &text, const QColor &back, const QTransform &patternTransform);
+// The colours and mode a brush is drawn with, besides its own.
+struct BrushBackground
+{
+    QColor text;
+    QColor back;
+    // The background mode is opaque: a hatch's gaps take the background colour.
+    bool opaque = true;
+};
+// The brush with a monochrome pattern in the text and background colours, and a hatch's gaps
+// filled in an opaque mode; a pattern's tiles (and such a hatch's) placed by patternTransform.
+QBrush brush(const BrushObject &object, const BrushBackground &background, const QTransform &patternTransform);
+// True when the brush as drawn changes with the text or background colour or the mode.
+bool usesBackground(const BrushObject &object);
 
 } // namespace Wmf

@@ -142,7 +142,7 @@ QBrush WmfPlayback::currentBrush() const
 {
     // The tiles of a pattern lie in pixels from the target's corner, however the records scale.
     const QTransform tiles = QTransform::fromTranslate(m_target.left(), m_target.top()) * m_transform.inverted();
-    return Wmf::brush(m_state.brush, m_state.textColor, m_state.backColor, tiles);
+    return Wmf::brush(m_state.brush, {m_state.textColor, m_state.backColor, m_state.opaqueBack}, tiles);
 }
 
 bool WmfPlayback::reachPixels(const QRectF &bounds, qreal outline, qreal width, bool filled)
@@ -370,9 +370,11 @@ void WmfPlayback::playWindow(quint16 function, quint32, WmfReader &r)
 void WmfPlayback::playMode(quint16 function, quint32, WmfReader &r)
 {
     const int mode = r.u16();
-    if (function == SetBkMode)
+    if (function == SetBkMode) {
         m_state.opaqueBack = mode == 2;
-    else if (function == SetPolyFillMode)
+        if (Wmf::usesBackground(m_state.brush))
+            applyTools();
+    } else if (function == SetPolyFillMode)
         m_state.fillRule = mode == 2 ? Qt::WindingFill : Qt::OddEvenFill;
     else
         m_state.textAlign = mode;
@@ -382,8 +384,8 @@ void WmfPlayback::playColor(quint16 function, quint32, WmfReader &r)
 {
     const QColor color = colorRef(r.u32());
     (function == SetBkColor ? m_state.backColor : m_state.textColor) = color;
-    // A monochrome pattern brush is drawn in these colours.
-    if (m_state.brush.monochrome)
+    // Monochrome pattern brushes and hatches are drawn in these colours.
+    if (Wmf::usesBackground(m_state.brush))
         applyTools();
 }
 
