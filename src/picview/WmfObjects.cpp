@@ -36,7 +36,7 @@ FontObject readFont(WmfReader &r)
 {
     FontObject font;
     font.height = r.i16();
-    r.i16(); // width
+    font.width = r.i16();
     font.escapement = r.i16();
     r.i16(); // orientation
     font.weight = r.i16();

@@ -40,6 +40,8 @@ struct FontObject
 {
     int height = 0;
     int escapement = 0;
+    // The average character width asked for; 0 for the font's own.
+    int width = 0;
     int weight = 0;
     bool italic = false;
     bool underline = false;
