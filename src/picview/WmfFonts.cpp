@@ -93,7 +93,17 @@ WmfFonts::Text WmfFonts::text(const Wmf::FontObject &record, int pixels, const Q
     Text text;
     text.characters = Wmf::decodeText(bytes, symbols ? Wmf::symbolCharset : record.charset);
     const bool named = (!found.symbolFont || symbols) && covers(found, text.characters);
-    text.face = &sized(named ? found.named : found.plain, pixels, record.height > 0);
+    Face &face = sized(named ? found.named : found.plain, pixels, record.height > 0);
+    text.face = &face;
+    // The lines are the drawing's: the same font underneath.
+    const int lines = (record.underline ? 1 : 0) | (record.strikeOut ? 2 : 0);
+    if (lines && !face.lined[lines]) {
+        QFont lined = face.font;
+        lined.setUnderline(record.underline);
+        lined.setStrikeOut(record.strikeOut);
+        face.lined[lines] = lined;
+    }
+    text.font = lines ? &*face.lined[lines] : &face.font;
     return text;
 }
 
@@ -129,12 +139,28 @@ int WmfFonts::resolve(const QFont &font)
 {
     QFont measured = font;
     measured.setPixelSize(measuringPixels);
-    const QString key = measured.key();
-    if (const auto found = m_resolvedIndex.constFind(key); found != m_resolvedIndex.cend())
+    const QString asked = measured.key();
+    if (const auto found = m_resolvedIndex.constFind(asked); found != m_resolvedIndex.cend())
         return *found;
-    const int index = int(m_resolved.size());
-    m_resolved.push_back({measured, cellPerPixel(QFontMetricsF(measured))});
-    m_resolvedIndex.insert(key, index);
+    // A weight that draws in the same face as the normal or the bold weight is asked for as
+    // that one, and shares its fonts; bold and above, as the bold the system makes of a face
+    // that has none, below it as a face as it is.
+    const QFont::Weight usual = measured.weight() >= QFont::Bold ? QFont::Bold : QFont::Normal;
+    if (measured.weight() != usual) {
+        QFont usualFont = measured;
+        usualFont.setWeight(usual);
+        const QString style = QFontInfo(measured).styleName();
+        if (!style.isEmpty() && QFontInfo(usualFont).styleName() == style)
+            measured = usualFont;
+    }
+    const QString key = measured.key();
+    int index = m_resolvedIndex.value(key, -1);
+    if (index < 0) {
+        index = int(m_resolved.size());
+        m_resolved.push_back({measured, cellPerPixel(QFontMetricsF(measured))});
+        m_resolvedIndex.insert(key, index);
+    }
+    m_resolvedIndex.insert(asked, index);
     return index;
 }
 
@@ -175,7 +201,7 @@ bool WmfFonts::covers(Match &match, const QString &text) const
     return true;
 }
 
-const WmfFonts::Face &WmfFonts::sized(int resolved, int pixels, bool cellHeight)
+WmfFonts::Face &WmfFonts::sized(int resolved, int pixels, bool cellHeight)
 {
     const qint64 key = (qint64(resolved) << 32) | (qint64(pixels) << 1) | qint64(cellHeight);
     if (const auto found = m_sizes.find(key); found != m_sizes.end())
@@ -186,6 +212,7 @@ const WmfFonts::Face &WmfFonts::sized(int resolved, int pixels, bool cellHeight)
     QFont sizedFont = font.font;
     // A cell height is the characters' height and the leading inside the cell.
     sizedFont.setPixelSize(cellHeight ? qMax(1, qRound(pixels / font.cell)) : pixels);
+    const QFontMetricsF metrics(sizedFont);
     ++m_made;
-    return m_sizes.emplace(key, Face{sizedFont, QFontMetricsF(sizedFont)}).first->second;
+    return m_sizes.emplace(key, Face{sizedFont, metrics, metrics.ascent(), metrics.descent(), {}}).first->second;
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -38,12 +39,19 @@ public:
     {
         QFont font;
         QFontMetricsF metrics;
+        // Its metrics that every text asks for.
+        qreal ascent = 0;
+        qreal descent = 0;
+        // The font underlined (1), struck out (2) or both (3), once drawn so.
+        std::array<std::optional<QFont>, 4> lined;
     };
     // A text record's characters and the face to draw them in.
     struct Text
     {
         QString characters;
         const Face *face = nullptr;
+        // The face's font with the record's lines.
+        const QFont *font = nullptr;
     };
 
     // The characters that bytes stand for in the font of record, and the face they are drawn in
@@ -87,7 +95,7 @@ private:
     static bool isSymbolFace(const Wmf::FontObject &record, Match &match);
     bool covers(Match &match, const QString &text) const;
     int resolve(const QFont &font);
-    const Face &sized(int resolved, int pixels, bool cellHeight);
+    Face &sized(int resolved, int pixels, bool cellHeight);
 
     QHash<QByteArray, int> m_matchIndex;
     std::vector<Match> m_matches;

@@ -258,10 +258,10 @@ void WmfPlayback::text(const WmfRecords::Text &record)
     const qreal width =
         starts.isEmpty() ? metrics.horizontalAdvance(string) * factor * stretch : qMax(qreal(0), starts.last());
     // A positive height is the cell's, its ascent and descent shared as the font shares them.
-    const qreal fontHeight = (metrics.ascent() + metrics.descent()) * factor;
+    const qreal fontHeight = (drawn.face->ascent + drawn.face->descent) * factor;
     const qreal cellAsked = m_painter ? qBound(1.0, wanted, qreal(maxFontPixels)) : qMax(wanted, 1.0);
     const qreal height = m_state.font.height > 0 ? cellAsked : fontHeight;
-    const qreal ascent = fontHeight > 0 ? metrics.ascent() * factor * height / fontHeight : 0;
+    const qreal ascent = fontHeight > 0 ? drawn.face->ascent * factor * height / fontHeight : 0;
     // Aligned on the current position, the text moves it on, drawn or not.
     const bool fromCurrent = m_state.textAlign & Wmf::UpdateCurrentPosition;
     const Wmf::TextPlacement placed = Wmf::placeText(m_transform.map(fromCurrent ? m_state.position : record.at),
@@ -288,14 +288,7 @@ void WmfPlayback::text(const WmfRecords::Text &record)
         if (!opaque && m_state.opaqueBack)
             m_painter->fillRect(cell, m_state.backColor);
         m_painter->setPen(m_state.textColor);
-        if (m_state.font.underline || m_state.font.strikeOut) {
-            QFont lined = drawn.face->font;
-            lined.setUnderline(m_state.font.underline);
-            lined.setStrikeOut(m_state.font.strikeOut);
-            m_painter->setFont(lined);
-        } else {
-            m_painter->setFont(drawn.face->font);
-        }
+        m_painter->setFont(*drawn.font);
         m_painter->setTransform(QTransform::fromScale(stretch, 1) * placed.cell * m_base);
         if (starts.isEmpty()) {
             m_painter->drawText(QPointF(0, ascent), string);
