@@ -11,6 +11,7 @@
 #include "SearchTreeCase.h"
 #include "SettingsSaveCase.h"
 #include "SettingsStartCase.h"
+#include "WmfFontsCase.h"
 #include "WmfObjectsCase.h"
 
 const QList<BenchCase> &benchCases()
@@ -42,6 +43,7 @@ const QList<BenchCase> &benchCases()
         {QStringLiteral("settings-start"), 21, 3.0, std::nullopt, {}, &SettingsStartCase::run},
         {QStringLiteral("settings-save-100m"), 7, 2.0, std::nullopt, {}, &SettingsSaveCase::run},
         {QStringLiteral("wmf-objects"), 21, 5.0, std::nullopt, {}, &WmfObjectsCase::run},
+        {QStringLiteral("wmf-many-fonts"), 7, 2.0, std::nullopt, {}, &WmfFontsCase::run},
     };
     return cases;
 }

@@ -1,6 +1,7 @@
 #include "WmfObjectsCase.h"
 
 #include "BenchTools.h"
+#include "WmfBytes.h"
 #include "picview/WmfPlayer.h"
 #include "picview/WmfReader.h"
 
@@ -12,43 +13,15 @@ namespace {
 
 constexpr int objectCount = 65535;
 
-void addWord(QByteArray &out, int value)
-{
-    out.append(char(value & 0xff));
-    out.append(char((value >> 8) & 0xff));
-}
-
-void addRecord(QByteArray &out, quint16 function, std::initializer_list<int> words)
-{
-    const quint32 size = quint32(3 + words.size());
-    addWord(out, int(size & 0xffff));
-    addWord(out, int(size >> 16));
-    addWord(out, function);
-    for (int word : words)
-        addWord(out, word);
-}
-
 // A placeable metafile of a 1 x 1 inch frame: every pen created, then every one deleted.
 QByteArray makeMetafile()
 {
     QByteArray records;
     for (int i = 0; i < objectCount; ++i)
-        addRecord(records, 0x02FA, {0, 1, 0, i & 0xff, 0}); // CREATEPENINDIRECT
+        WmfBytes::addRecord(records, 0x02FA, {0, 1, 0, i & 0xff, 0}); // CREATEPENINDIRECT
     for (int i = 0; i < objectCount; ++i)
-        addRecord(records, 0x01F0, {i}); // DELETEOBJECT
-    addRecord(records, 0x0000, {});
-
-    QByteArray out;
-    for (int word : {0xCDD7, 0x9AC6, 0, 0, 0, 1440, 1440, 1440, 0, 0})
-        addWord(out, word);
-    quint16 checksum = 0;
-    for (int i = 0; i < 20; i += 2)
-        checksum ^= quint16(quint8(out[i]) | (quint8(out[i + 1]) << 8));
-    addWord(out, checksum);
-    const quint32 words = quint32(9 + records.size() / 2);
-    for (int word : {1, 9, 0x0300, int(words & 0xffff), int(words >> 16), objectCount, 8, 0, 0})
-        addWord(out, word);
-    return out + records;
+        WmfBytes::addRecord(records, 0x01F0, {i}); // DELETEOBJECT
+    return WmfBytes::placeable(records, 1440, 1440, 1440, objectCount);
 }
 
 // Reads every record and every word of it, as the least any player must do.

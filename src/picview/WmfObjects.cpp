@@ -5,6 +5,7 @@
 #include "picview/WmfWork.h"
 
 #include <QList>
+#include <QPainter>
 
 namespace Wmf {
 
@@ -35,7 +36,7 @@ FontObject readFont(WmfReader &r)
 {
     FontObject font;
     font.height = r.i16();
-    r.i16(); // width
+    font.width = r.i16();
     font.escapement = r.i16();
     r.i16(); // orientation
     font.weight = r.i16();
@@ -175,19 +176,37 @@ QPen pen(const PenObject &object, qreal scale, qreal maxWidth)
     return pen;
 }
 
-QBrush brush(const BrushObject &object, const QColor &text, const QColor &back, const QTransform &patternTransform)
+bool usesBackground(const BrushObject &object)
+{
+    return object.monochrome || object.style == HatchedBrush;
+}
+
+QBrush brush(const BrushObject &object, const BrushBackground &background, const QTransform &patternTransform)
 {
     if (!fills(object))
         return QBrush(Qt::NoBrush);
     if (object.style == HatchedBrush) {
         static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
                                                  Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-        return QBrush(QColor(object.color),
-                      object.hatch >= 0 && object.hatch < 6 ? hatches[object.hatch] : Qt::SolidPattern);
+        const bool known = object.hatch >= 0 && object.hatch < 6;
+        const QBrush lines(QColor(object.color), known ? hatches[object.hatch] : Qt::SolidPattern);
+        if (!known || !background.opaque)
+            return lines;
+        // The toolkit's hatches repeat every eight pixels: one tile of the lines over the
+        // background colour.
+        QImage tile(8, 8, QImage::Format_RGB32);
+        tile.fill(background.back);
+        QPainter painter(&tile);
+        painter.fillRect(tile.rect(), lines);
+        painter.end();
+        QBrush opaque(tile);
+        opaque.setTransform(patternTransform);
+        return opaque;
     }
     if (!isPattern(object.style))
         return QBrush(QColor(object.color));
-    QBrush brush(object.monochrome ? WmfBitmap::twoColoured(object.pattern, text, back) : object.pattern);
+    QBrush brush(object.monochrome ? WmfBitmap::twoColoured(object.pattern, background.text, background.back)
+                                   : object.pattern);
     brush.setTransform(patternTransform);
     return brush;
 }

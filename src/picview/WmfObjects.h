@@ -40,6 +40,8 @@ struct FontObject
 {
     int height = 0;
     int escapement = 0;
+    // The average character width asked for; 0 for the font's own.
+    int width = 0;
     int weight = 0;
     bool italic = false;
     bool underline = false;
@@ -77,8 +79,18 @@ bool fills(const BrushObject &brush);
 QPen pen(const PenObject &object, qreal scale, qreal maxWidth);
 // Its width in pixels: 0 for no pen, at least 1.
 qreal penPixels(const PenObject &object, qreal scale, qreal maxWidth);
-// The brush with a monochrome pattern in the text and background colours; a pattern's tiles
-// placed by patternTransform.
-QBrush brush(const BrushObject &object, const QColor &text, const QColor &back, const QTransform &patternTransform);
+// The colours and mode a brush is drawn with, besides its own.
+struct BrushBackground
+{
+    QColor text;
+    QColor back;
+    // The background mode is opaque: a hatch's gaps take the background colour.
+    bool opaque = true;
+};
+// The brush with a monochrome pattern in the text and background colours, and a hatch's gaps
+// filled in an opaque mode; a pattern's tiles (and such a hatch's) placed by patternTransform.
+QBrush brush(const BrushObject &object, const BrushBackground &background, const QTransform &patternTransform);
+// True when the brush as drawn changes with the text or background colour or the mode.
+bool usesBackground(const BrushObject &object);
 
 } // namespace Wmf

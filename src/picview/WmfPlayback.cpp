@@ -142,7 +142,7 @@ QBrush WmfPlayback::currentBrush() const
 {
     // The tiles of a pattern lie in pixels from the target's corner, however the records scale.
     const QTransform tiles = QTransform::fromTranslate(m_target.left(), m_target.top()) * m_transform.inverted();
-    return Wmf::brush(m_state.brush, m_state.textColor, m_state.backColor, tiles);
+    return Wmf::brush(m_state.brush, {m_state.textColor, m_state.backColor, m_state.opaqueBack}, tiles);
 }
 
 bool WmfPlayback::reachPixels(const QRectF &bounds, qreal outline, qreal width, bool filled)
@@ -239,15 +239,29 @@ void WmfPlayback::text(const WmfRecords::Text &record)
     const int pixels = int(qBound(1.0, std::round(wanted), qreal(maxFontPixels)));
     // Measuring, the text counts at the size asked for, beyond what is ever drawn.
     const qreal factor = m_painter ? 1.0 : qMax(wanted, 1.0) / pixels;
-    const QString string = Wmf::decodeText(record.bytes, m_state.font.charset);
-    const WmfFonts::Face &face = m_fonts.face(m_state.font, pixels, string);
-    const QFontMetricsF &metrics = face.metrics;
+    const int fontsBefore = m_fonts.made() + m_fonts.matched();
+    const WmfFonts::Text drawn = m_fonts.text(m_state.font, pixels, record.bytes);
+    if (!m_work.takeFonts(m_fonts.made() + m_fonts.matched() - fontsBefore))
+        return;
+    const QString &string = drawn.characters;
+    const QFontMetricsF &metrics = drawn.face->metrics;
+    // A width asked for condenses or widens the characters to that average width.
+    qreal stretch = 1;
+    if (m_state.font.width != 0) {
+        const qreal averageWidth = metrics.averageCharWidth() * factor;
+        if (averageWidth > 0)
+            stretch = qBound(1.0 / 64, qAbs(m_state.font.width) * qAbs(m_transform.m11()) / averageWidth, 64.0);
+    }
     // Where the metafile gives each character's width, each is drawn where it says, whatever
     // the width of the font that stands in for the one it was made with.
     const QList<qreal> starts = Wmf::characterStarts(record.widths, string.size(), qAbs(m_transform.m11()));
-    const qreal width = starts.isEmpty() ? metrics.horizontalAdvance(string) * factor : qMax(qreal(0), starts.last());
-    const qreal ascent = metrics.ascent() * factor;
-    const qreal height = metrics.height() * factor;
+    const qreal width =
+        starts.isEmpty() ? metrics.horizontalAdvance(string) * factor * stretch : qMax(qreal(0), starts.last());
+    // A positive height is the cell's, its ascent and descent shared as the font shares them.
+    const qreal fontHeight = (drawn.face->ascent + drawn.face->descent) * factor;
+    const qreal cellAsked = m_painter ? qBound(1.0, wanted, qreal(maxFontPixels)) : qMax(wanted, 1.0);
+    const qreal height = m_state.font.height > 0 ? cellAsked : fontHeight;
+    const qreal ascent = fontHeight > 0 ? drawn.face->ascent * factor * height / fontHeight : 0;
     // Aligned on the current position, the text moves it on, drawn or not.
     const bool fromCurrent = m_state.textAlign & Wmf::UpdateCurrentPosition;
     const Wmf::TextPlacement placed = Wmf::placeText(m_transform.map(fromCurrent ? m_state.position : record.at),
@@ -274,12 +288,13 @@ void WmfPlayback::text(const WmfRecords::Text &record)
         if (!opaque && m_state.opaqueBack)
             m_painter->fillRect(cell, m_state.backColor);
         m_painter->setPen(m_state.textColor);
-        m_painter->setFont(face.font);
+        m_painter->setFont(*drawn.font);
+        m_painter->setTransform(QTransform::fromScale(stretch, 1) * placed.cell * m_base);
         if (starts.isEmpty()) {
             m_painter->drawText(QPointF(0, ascent), string);
         } else {
             for (qsizetype i = 0; i < string.size(); ++i)
-                m_painter->drawText(QPointF(starts.at(i), ascent), QString(string.at(i)));
+                m_painter->drawText(QPointF(starts.at(i) / stretch, ascent), QString(string.at(i)));
         }
     }
     m_painter->restore();
@@ -370,9 +385,11 @@ void WmfPlayback::playWindow(quint16 function, quint32, WmfReader &r)
 void WmfPlayback::playMode(quint16 function, quint32, WmfReader &r)
 {
     const int mode = r.u16();
-    if (function == SetBkMode)
+    if (function == SetBkMode) {
         m_state.opaqueBack = mode == 2;
-    else if (function == SetPolyFillMode)
+        if (Wmf::usesBackground(m_state.brush))
+            applyTools();
+    } else if (function == SetPolyFillMode)
         m_state.fillRule = mode == 2 ? Qt::WindingFill : Qt::OddEvenFill;
     else
         m_state.textAlign = mode;
@@ -382,8 +399,8 @@ void WmfPlayback::playColor(quint16 function, quint32, WmfReader &r)
 {
     const QColor color = colorRef(r.u32());
     (function == SetBkColor ? m_state.backColor : m_state.textColor) = color;
-    // A monochrome pattern brush is drawn in these colours.
-    if (m_state.brush.monochrome)
+    // Monochrome pattern brushes and hatches are drawn in these colours.
+    if (Wmf::usesBackground(m_state.brush))
         applyTools();
 }
 

@@ -11,6 +11,8 @@ namespace Wmf {
 
 // The character set of a font whose bytes are symbols rather than letters.
 constexpr int symbolCharset = 2;
+// The character set that leaves it to the face: a symbol face's bytes are symbols.
+constexpr int defaultCharset = 1;
 
 // Text alignment flags (SETTEXTALIGN).
 enum TextAlign : int {

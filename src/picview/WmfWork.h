@@ -2,13 +2,16 @@
 
 #include <QtGlobal>
 
-// What one play of a metafile may do: glyphs drawn, points, bitmap pixels decoded, clip
-// rectangles made and pixels filled. A file whose play at its own size passes any of these
+// What one play of a metafile may do: glyphs drawn, fonts made, points, bitmap pixels decoded,
+// clip rectangles made and pixels filled. A file whose play at its own size passes any of these
 // is no picture; a play that passes one (a file at a size it was not checked at) stops there.
 class WmfWork
 {
 public:
     static constexpr qint64 maxGlyphs = 100000;
+    // Fonts matched and made (a font that was made before costs nothing): each costs more than
+    // the one before while the others stay.
+    static constexpr qint64 maxFonts = 4096;
     static constexpr qint64 maxPoints = 1000000;
     static constexpr qint64 maxBitmapPixels = qint64(64) << 20;
     static constexpr qint64 maxClipRects = 1000000;
@@ -20,6 +23,7 @@ public:
     explicit WmfWork(double drawnArea) : m_maxPixels(qMax(fillsPerArea * drawnArea, minFillPixels)) {}
 
     bool takeGlyphs(qint64 count) { return take(m_glyphs, count, maxGlyphs); }
+    bool takeFonts(qint64 count) { return take(m_fonts, count, maxFonts); }
     bool takePoints(qint64 count) { return take(m_points, count, maxPoints); }
     bool takeBitmap(qint64 pixels) { return take(m_bitmapPixels, pixels, maxBitmapPixels); }
     bool takeClip(qint64 rects) { return take(m_clipRects, rects, maxClipRects); }
@@ -42,6 +46,7 @@ private:
     double m_maxPixels;
     double m_pixels = 0;
     qint64 m_glyphs = 0;
+    qint64 m_fonts = 0;
     qint64 m_points = 0;
     qint64 m_bitmapPixels = 0;
     qint64 m_clipRects = 0;

@@ -105,8 +105,15 @@ public:
     // escapement tenths of a degree, its pitch and kind of face as given.
     WmfBuilder &font(int height, const QByteArray &face, int charset = 0, int escapement = 0, int pitchAndFamily = 0)
     {
+        return fontRecord(-height, 0, face, charset, escapement, pitchAndFamily);
+    }
+    // The same with the record's height and average width as given: a positive height is the
+    // character cell's.
+    WmfBuilder &fontRecord(int height, int width, const QByteArray &face, int charset = 0, int escapement = 0,
+                           int pitchAndFamily = 0)
+    {
         QByteArray params;
-        for (int word : {-height, 0, escapement, escapement, 700})
+        for (int word : {height, width, escapement, escapement, 700})
             addWord(params, word);
         params.append(QByteArray(3, '\0')); // italic, underline, strike-out
         params.append(char(charset));

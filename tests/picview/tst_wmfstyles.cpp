@@ -9,7 +9,7 @@
 
 // Pens and brushes as a metafile means them: thin pens stay visible at any scale, with dashes
 // in pixels; pattern brushes tile in pixels, a monochrome one in the text and background
-// colours.
+// colours; a hatch's gaps take the background colour in the opaque mode.
 class TestWmfStyles : public TestCase
 {
     Q_OBJECT
@@ -22,6 +22,8 @@ private Q_SLOTS:
     void dashes();
     void patternBrushes_data();
     void patternBrushes();
+    void hatchBackground_data();
+    void hatchBackground();
 };
 
 namespace {
@@ -186,6 +188,64 @@ void TestWmfStyles::patternBrushes()
             QVERIFY2(image.pixelColor(x, y) == expected,
                      qPrintable(QStringLiteral("%1, %2: %3").arg(x).arg(y).arg(image.pixelColor(x, y).name())));
         }
+    }
+}
+
+void TestWmfStyles::hatchBackground_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // The colour between the hatch's lines.
+    QTest::addColumn<QColor>("gaps");
+
+    enum { Transparent = 1, Opaque = 2 };
+    enum { SetBkMode = 0x0102, HatchedBrush = 2, ForwardDiagonal = 2, Cross = 4 };
+    // A blue bar across the frame, then a red hatch over all of it, no outlines; before the
+    // hatch, the records of before, after it is selected those of after.
+    auto hatchOverBar = [](int hatch, const std::function<void(WmfBuilder &)> &before,
+                           const std::function<void(WmfBuilder &)> &after) {
+        WmfBuilder wmf;
+        wmf.pen(5, 0, Qt::black).select(0).brush(0, Qt::blue).select(1).rectangle(0, 500, 1500, 1000);
+        before(wmf);
+        wmf.brush(HatchedBrush, Qt::red, hatch).select(2);
+        after(wmf);
+        return wmf.rectangle(0, 0, 1500, 1500).build(frame, 1440);
+    };
+    auto none = [](WmfBuilder &) {};
+    auto opaqueYellow = [](WmfBuilder &wmf) { wmf.record(SetBkMode, {Opaque}).backColor(Qt::yellow); };
+    QTest::newRow("opaque: the background colour") << hatchOverBar(ForwardDiagonal, opaqueYellow, none)
+                                                   << QColor(Qt::yellow);
+    QTest::newRow("opaque cross hatch") << hatchOverBar(Cross, opaqueYellow, none) << QColor(Qt::yellow);
+    QTest::newRow("opaque, the colour set after the brush is selected")
+        << hatchOverBar(ForwardDiagonal, none, [](WmfBuilder &wmf) { wmf.backColor(Qt::green); })
+        << QColor(Qt::green);
+    QTest::newRow("transparent: the bar shows through")
+        << hatchOverBar(ForwardDiagonal, [](WmfBuilder &wmf) { wmf.backColor(Qt::yellow).transparentText(); }, none)
+        << QColor();
+    QTest::newRow("made transparent after the brush is selected")
+        << hatchOverBar(ForwardDiagonal, opaqueYellow, [](WmfBuilder &wmf) { wmf.record(SetBkMode, {Transparent}); })
+        << QColor();
+}
+
+void TestWmfStyles::hatchBackground()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QColor, gaps);
+
+    // Over the bar (rows 34 to 65) and off it: the hatch's red lines, and between them the
+    // background colour, or what lies under the hatch in the transparent mode.
+    const QImage image = WmfTest::render(bytes);
+    for (const int y : {10, 20, 45, 55, 80, 90}) {
+        const QColor under = gaps.isValid() ? gaps : QColor(y > 34 && y < 65 ? Qt::blue : Qt::white);
+        int lines = 0;
+        int between = 0;
+        for (int x = 10; x < 90; ++x) {
+            const QColor color = image.pixelColor(x, y);
+            QVERIFY2(color == QColor(Qt::red) || color == under,
+                     qPrintable(QStringLiteral("%1, %2: %3").arg(x).arg(y).arg(color.name())));
+            (color == QColor(Qt::red) ? lines : between) += 1;
+        }
+        QVERIFY2(lines >= 8 && between >= 8, qPrintable(QStringLiteral("row %1: %2 red, %3 %4")
+                                                              .arg(y).arg(lines).arg(between).arg(under.name())));
     }
 }
 

@@ -56,6 +56,17 @@ QByteArray textRecords(int glyphs, int perRecord)
     return wmf.build(frame, 1440);
 }
 
+// Texts in count fonts of faces of different names, which all match one family at one size:
+// each name is matched once and one font made for all.
+QByteArray fontNames(int count)
+{
+    WmfBuilder wmf;
+    wmf.transparentText();
+    for (int i = 0; i < count; ++i)
+        wmf.font(150, "Face" + QByteArray::number(i)).select(0).textOut(100, 750, "x").remove(0);
+    return wmf.build(frame, 1440, 2);
+}
+
 // count rectangles filling the whole of a frame of 2000 x 2000 pixels.
 QByteArray frameFills(int count)
 {
@@ -142,6 +153,8 @@ void TestWmfWork::limits_data()
     QTest::newRow("1,000,001 points") << points(1000001) << false;
     QTest::newRow("the frame filled 60 times") << frameFills(60) << true;
     QTest::newRow("the frame filled 70 times") << frameFills(70) << false;
+    QTest::newRow("4,000 faces matched") << fontNames(4000) << true;
+    QTest::newRow("4,100 faces matched") << fontNames(4100) << false;
     QTest::newRow("64 M bitmap pixels") << bitmaps(4) << true;
     QTest::newRow("80 M bitmap pixels") << bitmaps(5) << false;
 }
