@@ -275,14 +275,14 @@ WriteResult FileWrite::replace(const std::function<int(int)> &fill, const FilePi
             ::unlinkat(m_place.folder(), temporary.constData(), 0);
             if (err == ESTALE)
                 return changed();
-            if (keepIdentity && (noIdentity || err == EACCES || err == EPERM)) {
+            // An identity this user may not give stops the write before any contents are taken:
+            // in place then, or (a copy) a file of its own. Contents already handed over cannot be
+            // had again, so a rename the folder refuses fails the write.
+            if (keepIdentity && noIdentity) {
                 if (mayGoInPlace)
                     return inPlace(*pieces);
-                // A copy over a file whose identity this user may not give: a file of its own.
-                if (noIdentity) {
-                    keepIdentity = false;
-                    continue;
-                }
+                keepIdentity = false;
+                continue;
             }
             return failed(err);
         }

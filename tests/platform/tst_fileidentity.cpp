@@ -147,6 +147,7 @@ private Q_SLOTS:
     void flagsStay();
     void appendOnlyAndImmutableStayRefused_data();
     void appendOnlyAndImmutableStayRefused();
+    void aFolderThatRefusesTheRenameKeepsTheFile();
 };
 
 void FileIdentityTest::everyNameOfAFileSeesTheWrite_data()
@@ -526,6 +527,29 @@ void FileIdentityTest::appendOnlyAndImmutableStayRefused()
     QVERIFY(error != 0);
     QCOMPARE(left, QByteArray("old"));
     QCOMPARE(m_dir->entries(), QStringList{QStringLiteral("kept.txt")});
+}
+
+// An append-only folder takes a new name but refuses the rename over an old one, after the
+// contents were handed over: the file stays as it was, never written in place from pieces
+// already given away.
+void FileIdentityTest::aFolderThatRefusesTheRenameKeepsTheFile()
+{
+    const QString folder = m_dir->filePath(QStringLiteral("append-only"));
+    const QString path = m_dir->createFile(QStringLiteral("append-only/kept.txt"), "old text\n");
+    const int before = flagsOf(folder);
+    if (before < 0 || !setFlags(folder, before | FS_APPEND_FL))
+        QSKIP("only root may set this flag, on a filesystem that takes it");
+    const WriteResult result = m_files.writeFilePieces(path, piecesOf(text("new", 200'000), 4096), LinkAtPath::Follow);
+    const QByteArray left = m_dir->read(QStringLiteral("append-only/kept.txt"));
+    const QStringList entries = m_dir->entries(QStringLiteral("append-only"));
+    QVERIFY(setFlags(folder, before));
+    QCOMPARE(left.left(40), QByteArray("old text\n"));
+    QVERIFY(result.error != 0);
+    QCOMPARE(backups(), QStringList());
+    // The temporary file could not go either, in that folder: it is the only other name.
+    for (const QString &name : entries)
+        QVERIFY2(name == QLatin1String("kept.txt") || name.startsWith(QLatin1String(".kept.txt.panoptra-")),
+                 qPrintable(name));
 }
 
 QTEST_GUILESS_MAIN(FileIdentityTest)
