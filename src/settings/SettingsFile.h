@@ -37,8 +37,9 @@ public:
     // Looks at the file afresh at the next refresh, as if nothing were known of it.
     void forget();
     // Replaces the file's contents by bytes in one step (OwnedFile::write: a temporary file made
-    // whole, then renamed over it; owner, group and mode kept). On failure the file is as it
-    // was. False when it failed. Only while holding the file's lock.
+    // whole, then renamed over it; the user's or folder owner's file keeps its owner, group and
+    // mode). On failure the file is as it was. False when it failed. Only while holding the
+    // file's lock.
     bool write(const QByteArray &bytes);
 
 private:
