@@ -51,13 +51,11 @@ void TextBox::setDocument(TextBoxDocument *document)
             delete m_document;
     }
     m_document = document ? document : new TextBoxDocument(this);
-    m_lines = &m_document->lines();
     m_document->addWatcher(this);
     connect(m_document, &TextBoxDocument::contentsChange, this, &TextBox::contentsChange);
     // Gone while shown: its watchers are forgotten with it, so the box only lets go.
     connect(m_document, &QObject::destroyed, this, [this] {
         m_document = nullptr;
-        m_lines = nullptr;
         setDocument(nullptr);
     });
     textReset();
@@ -153,7 +151,7 @@ void TextBox::setTop(RowCounts::Place top)
 {
     m_top = top;
     m_topColumn = -1;
-    if (top.line < m_lines->lineCount() && layoutOf(top.line).isSegmented()) {
+    if (top.line < lines().lineCount() && layoutOf(top.line).isSegmented()) {
         const LineLayout::Row row = rowOf(top.line, top.row);
         m_top.row = row.lineNumber();
         m_topColumn = row.textStart();
@@ -207,8 +205,8 @@ void TextBox::scrollContentsBy(int, int)
     // row, so the row at its end may lie above lines that wrap: the last line's last row goes to
     // the bottom instead, the lines above it laid out as they come down, and the bar follows.
     if (bar->maximum() > 0 && bar->value() >= bar->maximum()) {
-        const qsizetype last = m_lines->lineCount() - 1;
-        layOutRowsAround(last, m_lines->lineLength(last), visibleRows(), 0);
+        const qsizetype last = lines().lineCount() - 1;
+        layOutRowsAround(last, lines().lineLength(last), visibleRows(), 0);
         setTop({last, rowsOf(last) - 1});
         keepTextInView();
     } else {
@@ -227,8 +225,8 @@ void TextBox::scrollToRow(qint64 row)
 
 qint64 TextBox::rowOfPosition(qint64 position) const
 {
-    const qsizetype line = m_lines->lineAt(position);
-    return m_rows.rowsBefore(line) + rowShowing(line, position - m_lines->lineStart(line)).lineNumber();
+    const qsizetype line = lines().lineAt(position);
+    return m_rows.rowsBefore(line) + rowShowing(line, position - lines().lineStart(line)).lineNumber();
 }
 
 void TextBox::ensureCaretVisible()
@@ -241,11 +239,11 @@ void TextBox::showPosition(qint64 position)
     position = std::clamp<qint64>(position, 0, characterCount());
     // The lines from the top to position's laid out first, as many as can show: an edit
     // counts the lines it made one row each, and a wrapped one would push position lower.
-    const qsizetype shownLine = m_lines->lineAt(position);
+    const qsizetype shownLine = lines().lineAt(position);
     for (qsizetype line = m_top.line; line < shownLine && line - m_top.line < visibleRows(); ++line)
         rowsOf(line);
     // In a long line, the rows a screenful above position laid out too.
-    layOutRowsAround(shownLine, position - m_lines->lineStart(shownLine), visibleRows(), 0);
+    layOutRowsAround(shownLine, position - lines().lineStart(shownLine), visibleRows(), 0);
     const qint64 shownRow = rowOfPosition(position);
     if (shownRow < topRow()) {
         scrollToRow(shownRow);
@@ -256,7 +254,7 @@ void TextBox::showPosition(qint64 position)
     // position on the last row shown: the lines above it laid out first, so their rows are known.
     qint64 rowsAbove = shownRow - m_rows.rowsBefore(shownLine);
     for (qsizetype above = shownLine - 1; above >= 0 && rowsAbove < visibleRows(); --above) {
-        layOutRowsAround(above, m_lines->lineLength(above), visibleRows() - rowsAbove, 0);
+        layOutRowsAround(above, lines().lineLength(above), visibleRows() - rowsAbove, 0);
         rowsAbove += rowsOf(above);
     }
     scrollToRow(rowOfPosition(position) - (visibleRows() - 1));
@@ -265,8 +263,8 @@ void TextBox::showPosition(qint64 position)
 QRect TextBox::cursorRect(qint64 position) const
 {
     position = std::clamp<qint64>(position, 0, characterCount());
-    const qsizetype line = m_lines->lineAt(position);
-    const qint64 column = position - m_lines->lineStart(line);
+    const qsizetype line = lines().lineAt(position);
+    const qint64 column = position - lines().lineStart(line);
     const LineLayout::Row row = rowShowing(line, column);
     const qint64 rowsDown = m_rows.rowsBefore(line) + row.lineNumber() - topRow();
     // In the box's own coordinates: the viewport lies inside its frame.
@@ -309,13 +307,13 @@ void TextBox::keepTextInView()
     followTop();
     const int shown = visibleRows();
     qint64 rows = -m_top.row;
-    for (qsizetype line = m_top.line; line < m_lines->lineCount() && rows < shown; ++line)
+    for (qsizetype line = m_top.line; line < lines().lineCount() && rows < shown; ++line)
         rows += rowsOf(line);
     // The end of the text stands above the bottom of the box: the lines above it come down.
     RowCounts::Place top = m_top;
     for (qint64 missing = shown - rows; missing > 0 && (top.line > 0 || top.row > 0);) {
         if (top.row == 0) {
-            layOutRowsAround(top.line - 1, m_lines->lineLength(top.line - 1), missing, 0);
+            layOutRowsAround(top.line - 1, lines().lineLength(top.line - 1), missing, 0);
             top = {top.line - 1, rowsOf(top.line - 1)};
         }
         const int up = int(std::min<qint64>(top.row, missing));
@@ -379,17 +377,17 @@ qint64 TextBox::positionAt(QPoint point) const
         row += rowsOf(--line);
     if (row < 0)
         return 0;
-    while (row >= rowsOf(line) && line + 1 < m_lines->lineCount())
+    while (row >= rowsOf(line) && line + 1 < lines().lineCount())
         row -= rowsOf(line++);
     if (row >= rowsOf(line))
-        return m_lines->lineStart(line) + m_lines->lineLength(line);
-    return m_lines->lineStart(line) + rowOf(line, int(row)).xToCursor(point.x() - margin);
+        return lines().lineStart(line) + lines().lineLength(line);
+    return lines().lineStart(line) + rowOf(line, int(row)).xToCursor(point.x() - margin);
 }
 
 qint64 TextBox::verticalMove(int rows) const
 {
-    qsizetype line = m_lines->lineAt(m_position);
-    const qint64 column = m_position - m_lines->lineStart(line);
+    qsizetype line = lines().lineAt(m_position);
+    const qint64 column = m_position - lines().lineStart(line);
     // The rows moved over counted as they are laid out, in long lines too.
     layOutRowsAround(line, column, std::max(-rows, 0), std::max(rows, 0));
     const LineLayout::Row current = rowShowing(line, column);
@@ -398,10 +396,10 @@ qint64 TextBox::verticalMove(int rows) const
     qint64 row = qint64(current.lineNumber()) + rows;
     while (row < 0 && line > 0) {
         --line;
-        layOutRowsAround(line, m_lines->lineLength(line), -row, 0);
+        layOutRowsAround(line, lines().lineLength(line), -row, 0);
         row += rowsOf(line);
     }
-    while (row >= rowsOf(line) && line + 1 < m_lines->lineCount()) {
+    while (row >= rowsOf(line) && line + 1 < lines().lineCount()) {
         row -= rowsOf(line++);
         layOutRowsAround(line, 0, 0, row);
     }
@@ -409,7 +407,7 @@ qint64 TextBox::verticalMove(int rows) const
         return 0;
     if (row >= rowsOf(line))
         return characterCount();
-    return m_lines->lineStart(line) + rowOf(line, int(row)).xToCursor(m_wantedX);
+    return lines().lineStart(line) + rowOf(line, int(row)).xToCursor(m_wantedX);
 }
 
 qint64 TextBox::moved(Move move) const

@@ -52,13 +52,13 @@ public:
     // it is, or deleted when it was the box's own. A document destroyed while shown gives way
     // to an empty one of the box's own; nullptr gives one at once.
     void setDocument(TextBoxDocument *document);
-    const TextLines &lines() const { return *m_lines; }
+    const TextLines &lines() const { return m_document->lines(); }
     // A new text: the caret at its start, nothing to undo.
     void setLines(TextLines lines);
     void setPlainText(QStringView text);
     // The text, line breaks as "\n".
-    QString toPlainText() const { return m_lines->text(); }
-    qint64 characterCount() const { return m_lines->characterCount(); }
+    QString toPlainText() const { return lines().text(); }
+    qint64 characterCount() const { return lines().characterCount(); }
 
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
@@ -68,7 +68,7 @@ public:
     qint64 selectionStart() const { return std::min(m_anchor, m_position); }
     qint64 selectionEnd() const { return std::max(m_anchor, m_position); }
     bool hasSelection() const { return m_anchor != m_position; }
-    QString selectedText() const { return m_lines->text(selectionStart(), selectionEnd()); }
+    QString selectedText() const { return lines().text(selectionStart(), selectionEnd()); }
     // The caret to position; the selection from anchor to it.
     void select(qint64 anchor, qint64 position);
     void setCursorPosition(qint64 position) { select(position, position); }
@@ -256,8 +256,6 @@ private:
 
     Clipboard &m_clipboard;
     TextBoxDocument *m_document = nullptr;
-    // The document's lines, which the box shows: read here, changed only by the document.
-    const TextLines *m_lines = nullptr;
     mutable RowCounts m_rows;
     mutable std::map<qsizetype, std::unique_ptr<LineLayout>> m_layouts;
     // The first line shown and its first row shown; -1 or where that row begins.

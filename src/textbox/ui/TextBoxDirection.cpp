@@ -25,7 +25,7 @@ qsizetype keptOnRow(LineLayout &layout, const LineLayout::Row &row, qsizetype co
 
 bool TextBox::isRightToLeftAt(qint64 position) const
 {
-    return layoutOf(m_lines->lineAt(position)).direction() == Qt::RightToLeft;
+    return layoutOf(lines().lineAt(position)).direction() == Qt::RightToLeft;
 }
 
 qint64 TextBox::horizontalMove(Move move) const
@@ -41,24 +41,24 @@ qint64 TextBox::horizontalMove(Move move) const
 
 qint64 TextBox::logicalMove(bool onwards, QTextLayout::CursorMode mode) const
 {
-    const qsizetype line = m_lines->lineAt(m_position);
-    const qint64 start = m_lines->lineStart(line);
+    const qsizetype line = lines().lineAt(m_position);
+    const qint64 start = lines().lineStart(line);
     const qint64 column = m_position - start;
-    const qint64 length = m_lines->lineLength(line);
+    const qint64 length = lines().lineLength(line);
     LineLayout &layout = layoutOf(line);
     if (onwards && column < length)
         return start + layout.nextCursorPosition(column, mode);
     if (!onwards && column > 0)
         return start + layout.previousCursorPosition(column, mode);
     if (onwards)
-        return line + 1 < m_lines->lineCount() ? start + length + 1 : m_position;
+        return line + 1 < lines().lineCount() ? start + length + 1 : m_position;
     return std::max<qint64>(0, start - 1);
 }
 
 qint64 TextBox::rowEndAt(bool home) const
 {
-    const qsizetype line = m_lines->lineAt(m_position);
-    const qint64 start = m_lines->lineStart(line);
+    const qsizetype line = lines().lineAt(m_position);
+    const qint64 start = lines().lineStart(line);
     LineLayout &layout = layoutOf(line);
     const LineLayout::Row row = rowShowing(line, m_position - start);
     // Where a click beyond the row's end on that side puts the caret: Home the side the row is

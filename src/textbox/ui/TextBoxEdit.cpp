@@ -11,7 +11,7 @@
 
 void TextBox::contentsReplaced(qint64 position, QStringView removed, QStringView added)
 {
-    const qsizetype firstLine = m_lines->lineAt(position);
+    const qsizetype firstLine = lines().lineAt(position);
     const qsizetype removedLines = removed.count(QLatin1Char('\n')) + 1;
     const qsizetype addedLines = added.count(QLatin1Char('\n')) + 1;
     // The first line keeps what it had laid out before the edit; the lines after the edit keep
@@ -25,19 +25,19 @@ void TextBox::contentsReplaced(qint64 position, QStringView removed, QStringView
         m_rows.replace(firstLine, removedLines, addedLines);
     if (earlier) {
         LineLayout &layout = layoutOf(firstLine);
-        layout.takeSegmentsBefore(*earlier, position - m_lines->lineStart(firstLine));
+        layout.takeSegmentsBefore(*earlier, position - lines().lineStart(firstLine));
         countRows(firstLine, layout);
     }
-    if (m_top.line >= m_lines->lineCount()) {
-        m_top = {m_lines->lineCount() - 1, 0};
+    if (m_top.line >= lines().lineCount()) {
+        m_top = {lines().lineCount() - 1, 0};
         m_topColumn = -1;
     }
     // Where a long top line's top row begins moves with the text typed before it.
-    const qint64 column = position - m_lines->lineStart(firstLine);
+    const qint64 column = position - lines().lineStart(firstLine);
     if (m_topColumn >= 0 && firstLine == m_top.line && removedLines == 1 && addedLines == 1 && column < m_topColumn)
         m_topColumn = std::max(column, m_topColumn + added.size() - removed.size());
     if (m_topColumn >= 0)
-        m_topColumn = std::min(m_topColumn, m_lines->lineLength(m_top.line));
+        m_topColumn = std::min(m_topColumn, lines().lineLength(m_top.line));
     followTop();
     // The top line laid out again at once: typing in a line shown from one of its later rows
     // keeps the view where it is.
@@ -81,8 +81,8 @@ void TextBox::placeCaretAfterEdit(qint64 position)
 
 void TextBox::aboutToChange(qint64 from, qint64 to)
 {
-    const qsizetype lastLine = m_lines->lineAt(to);
-    for (auto it = m_layouts.lower_bound(m_lines->lineAt(from)); it != m_layouts.end() && it->first <= lastLine; ++it)
+    const qsizetype lastLine = lines().lineAt(to);
+    for (auto it = m_layouts.lower_bound(lines().lineAt(from)); it != m_layouts.end() && it->first <= lastLine; ++it)
         it->second->releaseText();
 }
 
@@ -191,10 +191,10 @@ void TextBox::deleteBack()
         return;
     // One code point, as Qt's own boxes take: the last mark of a letter with marks, a pair whole,
     // a line break (whatever the file's ends) as one.
-    const qint64 lineStart = m_lines->lineStart(m_lines->lineAt(m_position));
+    const qint64 lineStart = lines().lineStart(lines().lineAt(m_position));
     qint64 from = m_position - 1;
     if (from > lineStart) {
-        const QString before = m_lines->text(from - 1, m_position);
+        const QString before = lines().text(from - 1, m_position);
         if (before.at(0).isHighSurrogate() && before.at(1).isLowSurrogate())
             --from;
     }

@@ -362,11 +362,11 @@ void TextBox::mouseDoubleClickEvent(QMouseEvent *event)
 
 std::pair<qint64, qint64> TextBox::unitAt(qint64 position, Unit unit) const
 {
-    const qsizetype line = m_lines->lineAt(position);
-    const qint64 start = m_lines->lineStart(line);
-    const int length = int(m_lines->lineLength(line));
+    const qsizetype line = lines().lineAt(position);
+    const qint64 start = lines().lineStart(line);
+    const int length = int(lines().lineLength(line));
     if (unit == Unit::Line)
-        return {start, start + length + (line + 1 < m_lines->lineCount() ? 1 : 0)};
+        return {start, start + length + (line + 1 < lines().lineCount() ? 1 : 0)};
     if (unit == Unit::Character || length == 0)
         return {position, position};
     LineLayout &layout = layoutOf(line);

@@ -93,16 +93,16 @@ void TextBox::commitPreedit()
 
 LineLayout::Preedit TextBox::preeditOf(qsizetype line) const
 {
-    if (m_preedit.isEmpty() || line != m_lines->lineAt(m_position))
+    if (m_preedit.isEmpty() || line != lines().lineAt(m_position))
         return {};
-    return {m_position - m_lines->lineStart(line), m_preedit, m_preeditCaret, m_preeditCaretShown, m_preeditFormats};
+    return {m_position - lines().lineStart(line), m_preedit, m_preeditCaret, m_preeditCaretShown, m_preeditFormats};
 }
 
 std::pair<qint64, qint64> TextBox::surroundingOf(qint64 from, qint64 to) const
 {
-    const qsizetype last = m_lines->lineAt(to);
-    return TextItems::around(*m_lines, m_lines->lineStart(m_lines->lineAt(from)),
-                             m_lines->lineStart(last) + m_lines->lineLength(last), from, to, surroundingReach);
+    const qsizetype last = lines().lineAt(to);
+    return TextItems::around(lines(), lines().lineStart(lines().lineAt(from)),
+                             lines().lineStart(last) + lines().lineLength(last), from, to, surroundingReach);
 }
 
 QVariant TextBox::inputMethodQuery(Qt::InputMethodQuery query) const
@@ -118,10 +118,10 @@ QVariant TextBox::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImAnchorPosition:
         return int(std::clamp<qint64>(m_anchor, surrounding.first, surrounding.second) - surrounding.first);
     case Qt::ImSurroundingText:
-        return m_lines->text(surrounding.first, surrounding.second);
+        return lines().text(surrounding.first, surrounding.second);
     case Qt::ImCurrentSelection:
         // As much of it as lies in the surrounding text.
-        return m_lines->text(std::clamp(selectionStart(), surrounding.first, surrounding.second),
+        return lines().text(std::clamp(selectionStart(), surrounding.first, surrounding.second),
                             std::clamp(selectionEnd(), surrounding.first, surrounding.second));
     default:
         return QAbstractScrollArea::inputMethodQuery(query);

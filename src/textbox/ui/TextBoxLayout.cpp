@@ -28,7 +28,7 @@ LineLayout &TextBox::layoutOf(qsizetype line) const
     if (found != m_layouts.end())
         return *found->second;
     const LineLayout::Style style{font(), layoutWidth(), m_rowHeight, tabStop, m_averageCharWidth};
-    auto layout = std::make_unique<LineLayout>(m_lines->line(line), style, preeditOf(line));
+    auto layout = std::make_unique<LineLayout>(lines().line(line), style, preeditOf(line));
     LineLayout &made = *m_layouts.emplace(line, std::move(layout)).first->second;
     countRows(line, made);
     return made;
@@ -73,19 +73,19 @@ qsizetype TextBox::layoutCharacters() const
 void TextBox::forgetLayouts()
 {
     m_layouts.clear();
-    m_rows.reset(m_lines->lineCount());
+    m_rows.reset(lines().lineCount());
 }
 
 void TextBox::forgetLayoutFrom(qint64 position)
 {
-    const qsizetype line = m_lines->lineAt(position);
+    const qsizetype line = lines().lineAt(position);
     const auto found = m_layouts.find(line);
     if (found == m_layouts.end())
         return;
     const std::unique_ptr<LineLayout> earlier = std::move(found->second);
     m_layouts.erase(found);
     LineLayout &layout = layoutOf(line);
-    layout.takeSegmentsBefore(*earlier, position - m_lines->lineStart(line));
+    layout.takeSegmentsBefore(*earlier, position - lines().lineStart(line));
     countRows(line, layout);
 }
 
@@ -142,10 +142,10 @@ void TextBox::paintEvent(QPaintEvent *event)
     keepTextInView();
     std::vector<ShownRows> shown;
     qreal y = margin - qreal(m_top.row) * m_rowHeight;
-    for (qsizetype line = m_top.line; line < m_lines->lineCount() && y < height; ++line) {
+    for (qsizetype line = m_top.line; line < lines().lineCount() && y < height; ++line) {
         LineLayout &layout = layoutOf(line);
-        const qint64 start = m_lines->lineStart(line);
-        const qint64 end = start + m_lines->lineLength(line);
+        const qint64 start = lines().lineStart(line);
+        const qint64 end = start + lines().lineLength(line);
         marks.selectionFrom = selFrom - start;
         marks.selectionTo = selTo - start;
         marks.caret = caret && m_position >= start && m_position <= end ? m_position - start : -1;
