@@ -68,6 +68,10 @@ bool mayWriteAt(int folder, const char *name, const struct stat &st, int flags);
 // filesystem does not know RENAME_NOREPLACE, to is checked by hand before a plain rename.
 int renameNoReplace(const QByteArray &from, const QByteArray &to);
 
+// The user's home folder as the system takes it: $HOME where it is an absolute path other than
+// "/", else the account's home (passwd), else "/".
+QByteArray homeFolder();
+
 // The same rules as PathHelper's, on bytes: "/"-separated, a trailing "/" is not a component.
 // folder + "/" + name, without doubling the "/" of a folder that already ends in one.
 QByteArray join(const QByteArray &folder, const QByteArray &name);

@@ -262,12 +262,7 @@ QByteArray folder()
     const QByteArray cache = qgetenv("XDG_CACHE_HOME");
     if (cache.startsWith('/'))
         return Posix::join(cache, "Panoptra");
-    QByteArray home = qgetenv("HOME");
-    if (!home.startsWith('/')) {
-        const struct passwd *user = ::getpwuid(::geteuid());
-        home = user && user->pw_dir ? QByteArray(user->pw_dir) : QByteArrayLiteral("/");
-    }
-    return cacheFolderOf(home);
+    return cacheFolderOf(Posix::homeFolder());
 }
 
 int make(int file, const struct stat &st, const QString &path, Backup &backup, const WriteSteps &steps)

@@ -2,11 +2,7 @@
 
 #include "platform/LockFile.h"
 #include "platform/PathCodec.h"
-
-#include <QDir>
-
-#include <pwd.h>
-#include <unistd.h>
+#include "platform/Posix.h"
 
 namespace {
 
@@ -14,15 +10,6 @@ namespace {
 // holds the lock for the few milliseconds of one write, so this is many writers in a row; the
 // window must still not freeze long on a lock its holder never lets go.
 constexpr int lockWaitMs = 1000;
-
-QString homeFolder()
-{
-    const QString home = QDir::homePath();
-    if (home.startsWith(u'/') && home != QLatin1String("/"))
-        return home;
-    const passwd *user = ::getpwuid(::geteuid());
-    return user && user->pw_dir ? PathCodec::decode(user->pw_dir, qsizetype(qstrlen(user->pw_dir))) : home;
-}
 
 } // namespace
 
@@ -35,7 +22,7 @@ QString RegistryStore::defaultIniPath()
     const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
     const QString base = configHome.startsWith('/')
                              ? PathCodec::decode(configHome.constData(), configHome.size())
-                             : homeFolder() + QStringLiteral("/.config");
+                             : PathCodec::decode(Posix::join(Posix::homeFolder(), ".config"));
     return base + QStringLiteral("/Panoptra/Panoptra.ini");
 }
 

@@ -1,5 +1,6 @@
 #include "SettingsFiles.h"
 #include "platform/FileStamp.h"
+#include "platform/PathCodec.h"
 #include "settings/RegistryStore.h"
 #include "support/TestCase.h"
 #include "support/TestServices.h"
@@ -158,6 +159,13 @@ void TestRegistryStore::defaultPathFollowsXdgConfigHome()
         qputenv("XDG_CONFIG_HOME", relative);
         QCOMPARE(RegistryStore::defaultIniPath(), QDir::homePath() + QStringLiteral("/.config/Panoptra/Panoptra.ini"));
     }
+
+    // A home whose name is not UTF-8 names that folder still, byte for byte.
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", "/home/caf\xe9");
+    const QString path = RegistryStore::defaultIniPath();
+    qputenv("HOME", home);
+    QCOMPARE(PathCodec::encode(path), QByteArray("/home/caf\xe9/.config/Panoptra/Panoptra.ini"));
 }
 
 void TestRegistryStore::readBeforeAnyWriteCreatesNothing()
