@@ -31,23 +31,21 @@ class FileWrite
 public:
     FileWrite(const QString &path, WritePolicy policy);
 
-    // 0 when the write may go on, else why not (FileErrors): 76, a folder on the way is missing;
-    // 75, a link the rule does not follow, a name that is a folder, pipe or device, a file or
-    // folder this user may not write.
-    int error() const { return m_error; }
-    // A file is at the name (not a link kept at it), of status existing().
-    bool exists() const { return m_exists; }
-    const struct stat &existing() const { return m_place.fileStatus(); }
-    // What the name leads to, a link at it followed (as stat(2) would; false where nothing is).
+    // Whether the name leads to file, a link at it followed (as stat(2) would; false where
+    // nothing is).
     bool leadsTo(const struct stat &file) const;
 
-    // Writes the pieces. May go in place.
+    // Writes the pieces. May go in place. A write that may not go on ends with why not
+    // (FileErrors): 76, a folder on the way is missing; 75, a link the rule does not follow, a
+    // name that is a folder, pipe or device, a file or folder this user may not write.
     WriteResult write(const FilePieces &pieces);
     // Writes what fill puts into the new file (given its descriptor; 0 or an errno value). Never
     // in place.
     WriteResult write(const std::function<int(int out)> &fill);
 
 private:
+    // The status of the file at the name (m_exists: a file, not a link kept there).
+    const struct stat &existing() const { return m_place.fileStatus(); }
     WriteResult replace(const std::function<int(int out)> &fill, const FilePieces *pieces);
     WriteResult inPlace(const FilePieces &pieces);
     bool stillExpected(const FilePieces *pieces) const;
